@@ -1,0 +1,5 @@
+#include "game/GameVersion.h"
+
+namespace game {
+const char* gameVersion() { return "1.0.0"; }
+}

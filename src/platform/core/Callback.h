@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <typeindex>
+#include <type_traits>
+
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+
+// Event is complete here: listeners downcast to the kind they take.
+
+// Identity of a piece of deferred work: owner + member function, or owner +
+// an explicit key. Two callbacks with equal identity are "the same listener".
+struct CallbackKey {
+    const void* owner = nullptr;
+    std::type_index type = typeid(void);
+    std::array<unsigned char, 16> bytes{};
+
+    bool operator==(const CallbackKey& o) const {
+        return owner == o.owner && type == o.type && bytes == o.bytes;
+    }
+    bool sameOwner(const void* o) const { return owner == o; }
+};
+
+// Work bound to an owner: never runs after the owner is destroyed.
+class Callback {
+public:
+    Callback() = default;
+
+    // Member function taking no argument.
+    template <class T, class Base>
+        requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T>
+    Callback(T* owner, void (Base::*fn)()) : key_(makeKey(owner, fn)), ref_(owner) {
+        invoke_ = [owner, fn](Event*) { (owner->*fn)(); };
+    }
+
+    // Member function taking the event (listeners).
+    template <class T, class Base, class E>
+        requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T> &&
+                 std::is_base_of_v<Event, E>
+    Callback(T* owner, void (Base::*fn)(E&)) : key_(makeKey(owner, fn)), ref_(owner) {
+        invoke_ = [owner, fn](Event* e) {
+            if (auto* typed = dynamic_cast<E*>(e)) (owner->*fn)(*typed);
+        };
+    }
+
+    // Any function, identified by owner + an explicit key.
+    static Callback keyed(const Object* owner, const void* key, std::function<void()> f) {
+        Callback c;
+        c.key_.owner = owner;
+        c.key_.type = typeid(Callback);
+        std::memcpy(c.key_.bytes.data(), &key, sizeof key);
+        c.ref_ = WeakRef(owner);
+        c.hasOwner_ = owner != nullptr;
+        c.invoke_ = [f = std::move(f)](Event*) { f(); };
+        return c;
+    }
+    static Callback keyedEvent(const Object* owner, const void* key, std::function<void(Event&)> f) {
+        Callback c;
+        c.key_.owner = owner;
+        c.key_.type = typeid(Event);
+        std::memcpy(c.key_.bytes.data(), &key, sizeof key);
+        c.ref_ = WeakRef(owner);
+        c.hasOwner_ = owner != nullptr;
+        c.invoke_ = [f = std::move(f)](Event* e) {
+            if (e) f(*e);
+        };
+        return c;
+    }
+
+    explicit operator bool() const { return static_cast<bool>(invoke_); }
+    const CallbackKey& key() const { return key_; }
+    bool alive() const { return invoke_ && (!hasOwner_ || !ref_.expired()); }
+
+    // Runs the work if its owner still exists; the owner is kept alive meanwhile.
+    void operator()(Event* e = nullptr) const {
+        if (!invoke_) return;
+        if (!hasOwner_) {
+            invoke_(e);
+            return;
+        }
+        auto pin = ref_.pin();
+        if (!pin) return;
+        auto keep = invoke_;  // the call may replace this callback
+        keep(e);
+    }
+
+private:
+    template <class T, class F>
+    static CallbackKey makeKey(T* owner, F fn) {
+        static_assert(sizeof(F) <= 16, "member function pointer too large");
+        CallbackKey k;
+        k.owner = static_cast<const Object*>(owner);
+        k.type = typeid(F);
+        std::memcpy(k.bytes.data(), &fn, sizeof fn);
+        return k;
+    }
+
+    CallbackKey key_;
+    WeakRef ref_;
+    bool hasOwner_ = true;
+    std::function<void(Event*)> invoke_;
+};
+
+}  // namespace platform

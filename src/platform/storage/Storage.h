@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The application's two folders and whole-file access to them.
+// Linux: $XDG_DATA_HOME/tolvo and $XDG_CACHE_HOME/tolvo (defaults
+// ~/.local/share and ~/.cache). TOLVO_HOME overrides both with
+// TOLVO_HOME/data and TOLVO_HOME/cache (tests, several players side by side).
+class Storage {
+public:
+    static std::filesystem::path privateDir();
+    static std::filesystem::path cacheDir();
+    // Forces both roots (tests); an empty path goes back to the environment.
+    static void overrideRoot(const std::filesystem::path& root);
+
+    // Whole-file UTF-8 read; nullopt when missing or unreadable.
+    static std::optional<std::string> readText(const std::filesystem::path& file);
+    // Writes to a temporary file in the same folder, flushes it, then renames
+    // it over `file`, so readers see the old or the new content, never a part.
+    // Creates the folder if needed. False on any failure (the old file stays).
+    static bool writeAtomic(const std::filesystem::path& file, std::string_view content);
+    static bool exists(const std::filesystem::path& file);
+};
+
+}  // namespace platform
