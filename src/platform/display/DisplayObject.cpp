@@ -143,6 +143,15 @@ Matrix DisplayObject::transformTo(const DisplayObject* space) const {
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
 
+double DisplayObject::mouseX() const {
+    auto* s = stage();
+    return s ? globalToLocal(s->mousePosition()).x : 0;
+}
+double DisplayObject::mouseY() const {
+    auto* s = stage();
+    return s ? globalToLocal(s->mousePosition()).y : 0;
+}
+
 Rect DisplayObject::extentIn(const Matrix& toSpace) const {
     Rect own = ownContentBounds();
     if (own.isEmptyExtent()) return {};

@@ -38,11 +38,12 @@ public:
     void setScale(double v);
     void setRotation(double degrees);
 
-    // Size of the object's bounds in its parent's space; setting it changes the scale.
+    // Size of the object's bounds in its parent's space; setting it changes the scale
+    // (a text field sizes its box instead).
     double width() const;
     double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     // --- appearance ---
     double alpha() const { return alpha_; }
@@ -88,6 +89,9 @@ public:
     Matrix concatenatedMatrix() const;
     Point localToGlobal(Point p) const;
     Point globalToLocal(Point p) const;
+    // The pointer's last position in this object's space (0 off-stage).
+    double mouseX() const;
+    double mouseY() const;
     // Matrix from this object's space to `space`'s (null: the stage's).
     Matrix transformTo(const DisplayObject* space) const;
 

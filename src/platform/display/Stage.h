@@ -27,6 +27,10 @@ public:
     DisplayObject* focus() const;
     void setFocus(DisplayObject* o);
 
+    // Last pointer position in stage pixels (kept by the input dispatcher).
+    Point mousePosition() const { return mouse_; }
+    void setMousePosition(Point p) { mouse_ = p; }
+
     // Rendering quality hint ("low", "medium", "high", "best").
     const std::string& quality() const { return quality_; }
     void setQuality(std::string q) { quality_ = std::move(q); }
@@ -41,6 +45,7 @@ private:
     int width_;
     int height_;
     WeakRef focus_;
+    Point mouse_;
     std::string quality_ = "high";
 };
 
