@@ -1,0 +1,183 @@
+#include "server/Gateway.h"
+
+#include <cstdio>
+
+#include "platform/net/amf/AmfError.h"
+#include "platform/net/amf/AmfPacket.h"
+#include "server/Catalogue.h"
+#include "server/GameStore.h"
+#include "server/PublishDocument.h"
+
+namespace server {
+
+namespace amf = platform::amf;
+
+namespace {
+
+// Arguments of the wrong type or number.
+struct BadArguments {
+    std::string text;
+};
+
+std::span<const std::uint8_t> bytesOf(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+const nlohmann::json& arg(const nlohmann::json& args, std::size_t i) {
+    if (i >= args.size()) throw BadArguments{"expected at least " + std::to_string(i + 1) + " arguments"};
+    return args[i];
+}
+
+std::int64_t integerArg(const nlohmann::json& args, std::size_t i) {
+    const auto& v = arg(args, i);
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT64_MAX) return static_cast<std::int64_t>(v.get<std::uint64_t>());
+    throw BadArguments{"argument " + std::to_string(i + 1) + " must be an integer"};
+}
+
+const std::string& textArg(const nlohmann::json& args, std::size_t i) {
+    const auto& v = arg(args, i);
+    if (!v.is_string()) throw BadArguments{"argument " + std::to_string(i + 1) + " must be a text"};
+    return v.get_ref<const std::string&>();
+}
+
+std::vector<std::int64_t> idListArg(const nlohmann::json& args, std::size_t i) {
+    const auto& v = arg(args, i);
+    if (!v.is_array()) throw BadArguments{"argument " + std::to_string(i + 1) + " must be a list"};
+    if (v.size() > Gateway::kMaxIdList) throw BadArguments{"argument " + std::to_string(i + 1) + " is too long"};
+    std::vector<std::int64_t> ids;
+    for (const auto& e : v) {
+        if (!e.is_number_integer() && !e.is_number_unsigned())
+            throw BadArguments{"argument " + std::to_string(i + 1) + " must hold integers"};
+        ids.push_back(e.get<std::int64_t>());
+    }
+    return ids;
+}
+
+nlohmann::json success(nlohmann::json data) { return {{"errorcode", 0}, {"data", std::move(data)}}; }
+nlohmann::json refusal(const std::string& why) { return {{"errorcode", 1}, {"message", why}}; }
+
+}  // namespace
+
+nlohmann::json Gateway::fault(const std::string& code, const std::string& text) {
+    return {{"level", "error"}, {"faultCode", code}, {"faultString", text}, {"faultDetail", ""}};
+}
+
+Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json& args) {
+    try {
+        if (method == "Main/init") return {true, success(store_.counts())};
+
+        if (method == "Main/get_tolvos") {
+            const auto& lan = textArg(args, 0);
+            auto category = integerArg(args, 1);
+            const auto& safe = textArg(args, 2);
+            integerArg(args, 3);  // always 0
+            auto excluded = idListArg(args, 4);
+            auto reported = idListArg(args, 5);
+            if (!arg(args, 6).is_array()) throw BadArguments{"argument 7 must be a list"};
+            if (!isLanguage(lan)) return {true, refusal("unknown language")};
+            if (!isCategory(category)) return {true, refusal("unknown category")};
+            if (safe != "y" && safe != "n") return {true, refusal("safe mode must be y or n")};
+            excluded.insert(excluded.end(), reported.begin(), reported.end());
+            return {true, success(store_.riddles(lan, static_cast<int>(category), safe == "y", excluded, kBatchSize))};
+        }
+
+        if (method == "Main/get_my_tolvos") {
+            auto ids = idListArg(args, 0);
+            nlohmann::json records = nlohmann::json::array();
+            for (std::size_t i = 0; i < ids.size() && i < kBatchSize; ++i)
+                if (auto r = store_.creatorRecord(ids[i])) records.push_back(std::move(*r));
+            if (records.empty()) return {true, {{"errorcode", 1}, {"message", "no such riddle"}, {"data", records}}};
+            return {true, success(std::move(records))};
+        }
+
+        if (method == "Main/put_tolvo") {
+            std::string why;
+            auto doc = PublishDocument::parse(textArg(args, 0), why);
+            if (!doc) return {true, refusal(why)};
+            auto published = store_.publish(*doc);
+            if (!published) return {true, refusal("could not store the riddle")};
+            return {true, success({{"id", published->id}, {"share", published->share}})};
+        }
+
+        GameStore::Counter counter;
+        if (method == "Main/solved_tolvo")
+            counter = GameStore::Counter::Solved;
+        else if (method == "Main/passed_tolvo")
+            counter = GameStore::Counter::Passed;
+        else if (method == "Main/report_abuse")
+            counter = GameStore::Counter::Reported;
+        else
+            return {false, fault("Server.UnknownMethod", "no method " + method)};
+        if (!store_.count(integerArg(args, 0), counter)) return {true, refusal("no such riddle")};
+        return {true, {{"errorcode", 0}}};
+    } catch (const BadArguments& e) {
+        return {false, fault("Server.BadArguments", method + ": " + e.text)};
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tolvo-server: %s failed: %s\n", method.c_str(), e.what());
+        return {false, fault("Server.Error", "the server could not answer " + method)};
+    }
+}
+
+Gateway::Reply Gateway::faultReply(std::string_view request, const std::string& code, const std::string& text,
+                                   int statusIfUnknown) {
+    Reply r;
+    auto first = amf::peekFirstMessage(bytesOf(request));
+    if (!first) {
+        r.status = statusIfUnknown;
+        r.contentType = "text/plain";
+        r.body = text + "\n";
+        return r;
+    }
+    amf::AmfPacket out;
+    out.messages.push_back({first->response + "/onStatus", "null", fault(code, text)});
+    try {
+        auto bytes = amf::encodeReply(out);
+        r.body.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        r.status = statusIfUnknown;
+        r.contentType = "text/plain";
+        r.body = text + "\n";
+    }
+    return r;
+}
+
+Gateway::Reply Gateway::handle(std::string_view request) {
+    if (request.size() > maxBody_) return faultReply(request, "Server.RequestTooLarge", "request too large", 413);
+
+    amf::AmfPacket in;
+    try {
+        amf::AmfLimits limits;
+        limits.maxBytes = maxBody_;
+        limits.maxDepth = 32;
+        limits.maxCost = 16 * maxBody_;
+        limits.maxMessages = 16;
+        in = amf::decodePacket(bytesOf(request), limits);
+    } catch (const std::exception& e) {
+        return faultReply(request, "Server.BadRequest", std::string("unreadable request: ") + e.what(), 400);
+    }
+
+    amf::AmfPacket out;
+    for (const auto& m : in.messages) {
+        Outcome o;
+        if (m.body.is_array())
+            o = invoke(m.target, m.body);
+        else if (m.body.is_null())
+            o = invoke(m.target, nlohmann::json::array());
+        else
+            o = {false, fault("Server.BadArguments", m.target + ": the arguments must be a list")};
+        out.messages.push_back({m.response + (o.ok ? "/onResult" : "/onStatus"), "null", std::move(o.value)});
+    }
+    Reply r;
+    try {
+        auto bytes = amf::encodeReply(out);
+        r.body.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception& e) {
+        r.status = 500;
+        r.contentType = "text/plain";
+        r.body = std::string("cannot write the reply: ") + e.what() + "\n";
+    }
+    return r;
+}
+
+}  // namespace server

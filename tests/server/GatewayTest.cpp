@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "platform/net/amf/AmfPacket.h"
+#include "server/Catalogue.h"
+#include "server/DrawingText.h"
+#include "server/GameStore.h"
+#include "server/Gateway.h"
+#include "server/PublishDocument.h"
+#include "server/SampleRiddles.h"
+#include "ServerTestUtil.h"
+
+using namespace server;
+using nlohmann::json;
+using servertest::pack;
+using servertest::publishDocument;
+
+namespace {
+
+const char* kDrawing = "0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4";
+
+class GatewayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        store = GameStore::open((dir.path() / "tolvo.sqlite").string(), error);
+        ASSERT_TRUE(store) << error;
+        gateway = std::make_unique<Gateway>(*store);
+    }
+
+    json call(const std::string& method, const json& args) {
+        auto o = gateway->invoke(method, args);
+        EXPECT_TRUE(o.ok) << method << ": " << o.value.dump();
+        return o.value;
+    }
+    json tolvos(const std::string& lan, int category, const std::string& safe, json solved = json::array(),
+                json reported = json::array()) {
+        return call("Main/get_tolvos", json::array({lan, category, safe, 0, solved, reported, json::array()}));
+    }
+    std::int64_t publish(const std::string& doc) {
+        auto r = call("Main/put_tolvo", json::array({doc}));
+        EXPECT_EQ(r["errorcode"], 0) << r.dump();
+        return r["data"].value("id", std::int64_t{0});
+    }
+    // Reply packet of raw request bytes.
+    platform::amf::AmfPacket handle(const std::vector<std::uint8_t>& bytes, int expectStatus = 200) {
+        auto reply = gateway->handle(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        EXPECT_EQ(reply.status, expectStatus);
+        if (reply.status != 200) return {};
+        return platform::amf::decodePacket({reinterpret_cast<const std::uint8_t*>(reply.body.data()), reply.body.size()});
+    }
+    static std::vector<std::uint8_t> request(std::initializer_list<std::pair<std::string, json>> calls) {
+        platform::amf::AmfPacket p;
+        int n = 1;
+        for (const auto& [method, args] : calls) p.messages.push_back({method, "/" + std::to_string(n++), args});
+        return platform::amf::encodeRequest(p);
+    }
+
+    servertest::TempDir dir;
+    std::unique_ptr<GameStore> store;
+    std::unique_ptr<Gateway> gateway;
+};
+
+// Points of a plain drawing, for bounds checks.
+std::vector<std::pair<int, int>> points(const std::string& plain) {
+    std::vector<std::pair<int, int>> out;
+    std::string s = plain;
+    for (auto& c : s)
+        if (c == 'X' || c == 'B') c = '\n';
+    std::istringstream strokes(s);
+    std::string stroke;
+    while (std::getline(strokes, stroke)) {
+        std::istringstream pts(stroke.substr(stroke.find('A') + 1));
+        std::string p;
+        while (std::getline(pts, p, ':')) out.emplace_back(std::stoi(p), std::stoi(p.substr(p.find(',') + 1)));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
+    auto init = call("Main/init", json::array());
+    EXPECT_EQ(init["errorcode"], 0);
+    for (auto lan : kLanguages) {
+        EXPECT_GT(init["data"].value(std::string(lan), 0), 0) << lan;
+        for (int category = 1; category <= 3; ++category) {
+            SCOPED_TRACE(std::string(lan) + " " + std::to_string(category));
+            auto r = tolvos(std::string(lan), category, "n");
+            ASSERT_EQ(r["errorcode"], 0);
+            ASSERT_GE(r["data"].size(), 3u);
+            for (const auto& rec : r["data"]) {
+                std::set<std::string> keys;
+                for (auto it = rec.begin(); it != rec.end(); ++it) keys.insert(it.key());
+                EXPECT_EQ(keys, (std::set<std::string>{"id", "category", "subcategory", "solution", "share", "status", "drawing"}));
+                EXPECT_TRUE(rec["id"].is_number_integer());
+                EXPECT_EQ(rec["category"], category);
+                EXPECT_TRUE(isSubcategoryOf(category, rec["subcategory"].get<int>())) << rec["subcategory"];
+                EXPECT_FALSE(rec["solution"].get<std::string>().empty());
+                EXPECT_EQ(rec["share"].get<std::string>().size(), 6u);
+                EXPECT_TRUE(rec["status"] == "accepted" || rec["status"] == "pending");
+                auto drawing = rec["drawing"].get<std::string>();
+                EXPECT_TRUE(DrawingText::isValidPlain(drawing)) << drawing;
+                for (auto [x, y] : points(drawing)) {
+                    EXPECT_TRUE(x >= SampleRiddles::kMinX && x <= SampleRiddles::kMaxX && y >= SampleRiddles::kMinY &&
+                                y <= SampleRiddles::kMaxY)
+                        << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GatewayTest, SafeModeAndExcludedIdsAreHonoured) {
+    auto all = tolvos("fr", 2, "n")["data"];
+    auto safe = tolvos("fr", 2, "y")["data"];
+    ASSERT_GT(all.size(), safe.size());
+    for (const auto& r : safe) EXPECT_EQ(r["status"], "accepted");
+
+    json solved = json::array({all[0]["id"]});
+    json reported = json::array({all[1]["id"]});
+    auto rest = tolvos("fr", 2, "n", solved, reported)["data"];
+    EXPECT_EQ(rest.size(), all.size() - 2);
+    for (const auto& r : rest) {
+        EXPECT_NE(r["id"], all[0]["id"]);
+        EXPECT_NE(r["id"], all[1]["id"]);
+    }
+    // Another language or category shares nothing.
+    auto german = tolvos("de", 2, "n")["data"];
+    for (const auto& r : german)
+        for (const auto& a : all) EXPECT_NE(r["id"], a["id"]);
+}
+
+TEST_F(GatewayTest, PublishStoresAPendingRiddleWithItsCounters) {
+    auto packed = pack(kDrawing);
+    auto id = publish(publishDocument("1", "9", "Big Ben &amp; co", "en", packed));
+    ASSERT_GT(id, 0);
+
+    auto mine = call("Main/get_my_tolvos", json::array({json::array({id})}));
+    ASSERT_EQ(mine["errorcode"], 0);
+    const auto& rec = mine["data"].at(0);
+    EXPECT_EQ(rec["id"], id);
+    EXPECT_EQ(rec["language"], "en");
+    EXPECT_EQ(rec["category"], 1);
+    EXPECT_EQ(rec["subcategory"], 9);
+    EXPECT_EQ(rec["solution"], "Big Ben & co");
+    EXPECT_EQ(rec["drawing"], packed);
+    EXPECT_EQ(rec["share"].get<std::string>().size(), 6u);
+    for (auto k : {"served", "solved", "passed", "reported"}) EXPECT_EQ(rec[k], 0) << k;
+
+    // New riddles wait for moderation: not in safe mode.
+    auto inSafe = tolvos("en", 1, "y")["data"];
+    for (const auto& r : inSafe) EXPECT_NE(r["id"], id);
+    bool found = false;
+    auto open = tolvos("en", 1, "n")["data"];
+    for (const auto& r : open)
+        if (r["id"] == id) {
+            found = true;
+            EXPECT_EQ(r["status"], "pending");
+        }
+    EXPECT_TRUE(found);
+
+    for (auto m : {"Main/solved_tolvo", "Main/solved_tolvo", "Main/passed_tolvo", "Main/report_abuse"})
+        EXPECT_EQ(call(m, json::array({id}))["errorcode"], 0);
+    auto after = call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0);
+    EXPECT_EQ(after["served"], 1);
+    EXPECT_EQ(after["solved"], 2);
+    EXPECT_EQ(after["passed"], 1);
+    EXPECT_EQ(after["reported"], 1);
+
+    // Share codes are unique.
+    auto other = publish(publishDocument("1", "9", "Big Ben", "en", kDrawing));
+    auto r2 = call("Main/get_my_tolvos", json::array({json::array({other})}))["data"].at(0);
+    EXPECT_NE(r2["share"], rec["share"]);
+}
+
+TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {
+    struct Case {
+        const char* name;
+        std::string doc;
+    } cases[] = {
+        {"not XML", "<tolvo><category>1</category>"},
+        {"other root", "<riddle><category>1</category></riddle>"},
+        {"category out of range", publishDocument("4", "9", "x", "en", kDrawing)},
+        {"category not a number", publishDocument("one", "9", "x", "en", kDrawing)},
+        {"subcategory of another category", publishDocument("2", "9", "x", "en", kDrawing)},
+        {"blank solution", publishDocument("1", "9", "  \n ", "en", kDrawing)},
+        {"unknown language", publishDocument("1", "9", "x", "xx", kDrawing)},
+        {"no drawing", publishDocument("1", "9", "x", "en", "")},
+        {"drawing with a trailing separator", publishDocument("1", "9", "x", "en", "0A1,2X")},
+        {"negative zero", publishDocument("1", "9", "x", "en", "0A-0,2")},
+        {"leading zero", publishDocument("1", "9", "x", "en", "0A01,2")},
+        {"colour out of range", publishDocument("1", "9", "x", "en", "16777216A1,2")},
+        {"five cards", publishDocument("1", "9", "x", "en", "0A1,2X0A1,2X0A1,2X0A1,2X0A1,2")},
+        {"packed garbage", publishDocument("1", "9", "x", "en", "ZLIB:bm90IHpsaWI=")},
+        {"packed form of a bad drawing", publishDocument("1", "9", "x", "en", pack("hello"))},
+        {"lower-case prefix is not packed", publishDocument("1", "9", "x", "en", "zlib:" + pack(kDrawing).substr(5))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = call("Main/put_tolvo", json::array({c.doc}));
+        EXPECT_NE(r["errorcode"], 0);
+        EXPECT_FALSE(r.contains("data"));
+    }
+    auto before = call("Main/init", json::array())["data"];
+    EXPECT_EQ(before["en"], 12);  // nothing was stored
+}
+
+TEST_F(GatewayTest, WrongArgumentsGetAFault) {
+    struct Case {
+        const char* method;
+        json args;
+    } cases[] = {
+        {"Main/get_tolvos", json::array({1, 1, "n", 0, json::array(), json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", "1", "n", 0, json::array(), json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", 1, true, 0, json::array(), json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", 1, "n", 0, 5, json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", 1, "n", 0, json::array({"a"}), json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", 1, "n", 0, json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", 1.5, "n", 0, json::array(), json::array(), json::array()})},
+        {"Main/get_my_tolvos", json::array({10001})},
+        {"Main/get_my_tolvos", json::array()},
+        {"Main/put_tolvo", json::array({42})},
+        {"Main/solved_tolvo", json::array({"10001"})},
+        {"Main/passed_tolvo", json::array()},
+        {"Main/report_abuse", json::array({nullptr})},
+        {"Main/delete_everything", json::array()},
+        {"init", json::array()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.args.dump());
+        auto o = gateway->invoke(c.method, c.args);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.value["level"], "error");
+        EXPECT_TRUE(o.value["faultCode"].is_string());
+    }
+    // Right types, values that do not exist: a refusal, not a fault.
+    EXPECT_NE(call("Main/get_tolvos", json::array({"xx", 1, "n", 0, json::array(), json::array(), json::array()}))["errorcode"], 0);
+    EXPECT_NE(call("Main/get_tolvos", json::array({"en", 7, "n", 0, json::array(), json::array(), json::array()}))["errorcode"], 0);
+    EXPECT_NE(call("Main/solved_tolvo", json::array({1}))["errorcode"], 0);
+    EXPECT_NE(call("Main/get_my_tolvos", json::array({json::array({1})}))["errorcode"], 0);
+}
+
+TEST_F(GatewayTest, RequestsOverTheWire) {
+    // A batch: every message gets its own answer.
+    auto reply = handle(request({{"Main/init", json::array()}, {"Main/nope", json::array()}}));
+    ASSERT_EQ(reply.messages.size(), 2u);
+    EXPECT_EQ(reply.messages[0].target, "/1/onResult");
+    EXPECT_EQ(reply.messages[0].body["errorcode"], 0);
+    EXPECT_EQ(reply.messages[1].target, "/2/onStatus");
+
+    // A body that is not an argument list.
+    platform::amf::AmfPacket odd;
+    odd.messages.push_back({"Main/init", "/1", "text"});
+    auto oddBytes = platform::amf::encodeReply(odd);  // the body is one AMF3 text, not a list
+    auto oddReply = handle(oddBytes);
+    ASSERT_EQ(oddReply.messages.size(), 1u);
+    EXPECT_EQ(oddReply.messages[0].target, "/1/onStatus");
+
+    // Unreadable past a readable envelope: a fault to that call.
+    auto bytes = request({{"Main/solved_tolvo", json::array({10001})}});
+    bytes.resize(bytes.size() - 2);
+    auto cut = handle(bytes);
+    ASSERT_EQ(cut.messages.size(), 1u);
+    EXPECT_EQ(cut.messages[0].target, "/1/onStatus");
+    EXPECT_EQ(cut.messages[0].body["faultCode"], "Server.BadRequest");
+
+    // Nothing readable at all.
+    handle({0x01, 0x02, 0x03}, 400);
+    handle({}, 400);
+
+    // Too large: refused before decoding.
+    Gateway small(*store, 64);
+    auto big = request({{"Main/put_tolvo", json::array({std::string(1000, 'x')})}});
+    auto r = small.handle(std::string_view(reinterpret_cast<const char*>(big.data()), big.size()));
+    ASSERT_EQ(r.status, 200);
+    auto p = platform::amf::decodePacket({reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size()});
+    EXPECT_EQ(p.messages.at(0).target, "/1/onStatus");
+    EXPECT_EQ(p.messages.at(0).body["faultCode"], "Server.RequestTooLarge");
+}
+
+TEST_F(GatewayTest, ReopeningKeepsTheDataAndDoesNotSeedTwice) {
+    auto id = publish(publishDocument("3", "17", "Queen", "it", kDrawing));
+    auto counts = call("Main/init", json::array())["data"];
+    gateway.reset();
+    store.reset();
+    std::string error;
+    store = GameStore::open((dir.path() / "tolvo.sqlite").string(), error);
+    ASSERT_TRUE(store) << error;
+    gateway = std::make_unique<Gateway>(*store);
+    EXPECT_EQ(call("Main/init", json::array())["data"], counts);
+    EXPECT_EQ(call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0)["solution"], "Queen");
+}
+
+TEST(DrawingText, Grammar) {
+    struct Case {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4", true},
+        {"0A1,2", true},
+        {"16777215A-166,-195:162,186", true},
+        {"", false},
+        {"0A", false},
+        {"A1,2", false},
+        {"0A1,2:", false},
+        {"0A1,2B", false},
+        {"0A1,2XX0A1,2", false},
+        {"0A1;2", false},
+        {"0A+1,2", false},
+        {"-1A1,2", false},
+        {"00A1,2", false},
+        {"0A1,2 ", false},
+        {"0A1,2X0A1,2X0A1,2X0A1,2", true},
+        {"0A999999999999,1", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DrawingText::isValidPlain(c.text), c.valid) << c.text;
+}
+
+TEST(DrawingText, PackedForm) {
+    EXPECT_EQ(DrawingText::unpack(pack(kDrawing)), kDrawing);
+    EXPECT_TRUE(pack(kDrawing).starts_with("ZLIB:eN"));
+    // Base64 read tolerantly: white space anywhere, missing padding.
+    auto packed = pack(kDrawing);
+    std::string spaced;
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        spaced += packed[i];
+        if (i > 5 && i % 7 == 0) spaced += " \n";
+    }
+    EXPECT_EQ(DrawingText::unpack(spaced), kDrawing);
+    EXPECT_EQ(DrawingText::base64Decode("QQ"), "A");
+    EXPECT_EQ(DrawingText::base64Decode("Q"), "");
+    EXPECT_EQ(DrawingText::base64Decode("QUI=QUJD"), "AB");
+    EXPECT_FALSE(DrawingText::unpack("ZLIB:"));
+    EXPECT_FALSE(DrawingText::unpack(pack(kDrawing).substr(0, 30)));  // cut short
+}
