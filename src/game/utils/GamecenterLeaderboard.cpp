@@ -1,0 +1,1 @@
+#include "game/utils/GamecenterLeaderboard.h"

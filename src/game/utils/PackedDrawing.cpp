@@ -1,0 +1,112 @@
+#include "game/utils/PackedDrawing.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/utils/Base64.h"
+
+namespace game {
+
+bool PackedDrawing::isPacked(std::string_view drawing) { return drawing.substr(0, PREFIX.size()) == PREFIX; }
+
+std::string PackedDrawing::pack(std::string_view drawing) {
+    uLongf size = compressBound(static_cast<uLong>(drawing.size()));
+    std::vector<Bytef> out(size);
+    if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(drawing.data()), static_cast<uLong>(drawing.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return std::string(drawing);  // cannot happen with a bound-sized buffer; the plain form is still valid
+    return std::string(PREFIX) + Base64::encode(std::string_view(reinterpret_cast<const char*>(out.data()), size));
+}
+
+namespace {
+
+bool inflateCapped(std::string_view in, std::size_t cap, std::string& out, std::string& error) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) {
+        error = "zlib init failed";
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = static_cast<uInt>(in.size());
+    char chunk[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(chunk);
+        zs.avail_out = sizeof chunk;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.append(chunk, sizeof chunk - zs.avail_out);
+        if (out.size() > cap) {
+            inflateEnd(&zs);
+            error = "unpacked drawing too large";
+            return false;
+        }
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+            rc = Z_BUF_ERROR;  // input ended before the stream did
+            break;
+        }
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END) {
+        error = zs.msg ? std::string("zlib: ") + zs.msg : "zlib: truncated or invalid stream";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> PackedDrawing::unpack(std::string_view drawing, std::string* error) {
+    if (!isPacked(drawing)) return std::string(drawing);
+    const std::string bytes = Base64::decode(drawing.substr(PREFIX.size()));
+    std::string out, err;
+    if (bytes.size() > static_cast<std::size_t>(UINT32_MAX) || !inflateCapped(bytes, MAX_UNPACKED, out, err)) {
+        if (error) *error = err.empty() ? "packed drawing too large" : err;
+        return std::nullopt;
+    }
+    if (!isValidUtf8(out)) {
+        if (error) *error = "unpacked drawing is not UTF-8";
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        std::uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The packed form of a drawing string: "ZLIB:" + Base64 of its zlib stream.
+struct PackedDrawing {
+    static constexpr std::string_view PREFIX = "ZLIB:";
+    // Inflating stops beyond this: a drawing string is a few tens of KiB.
+    static constexpr std::size_t MAX_UNPACKED = 4u << 20;
+
+    // Tells the forms apart by the first five characters (case-sensitive).
+    static bool isPacked(std::string_view drawing);
+
+    // Packs at the best compression level, so the text starts "ZLIB:eN".
+    static std::string pack(std::string_view drawing);
+
+    // The drawing string of either form; nullopt for a damaged packed drawing
+    // (bad zlib data, output over MAX_UNPACKED, or not UTF-8), with `error` set.
+    static std::optional<std::string> unpack(std::string_view drawing, std::string* error = nullptr);
+};
+
+// True when `s` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view s);
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#include "platform/system/Analytics.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/Scheduler.h"
+#include "platform/storage/Storage.h"
+
+namespace platform {
+
+bool AnalyticsClient::startSession(const std::string& apiKey) {
+    if (open_) return true;
+    open_ = openSession(apiKey);
+    return open_;
+}
+
+void AnalyticsClient::endSession() {
+    if (!open_) return;
+    open_ = false;
+    closeSession();
+}
+
+void AnalyticsClient::logEvent(const std::string& name, const nlohmann::json& params) {
+    if (open_) writeEvent(name, params.is_object() ? params : nlohmann::json::object());
+}
+
+// --- LocalAnalytics ---
+
+LocalAnalytics::LocalAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+
+const std::filesystem::path& LocalAnalytics::file() const {
+    if (file_.empty()) file_ = Storage::cacheDir() / FILE_NAME;
+    return file_;
+}
+
+bool LocalAnalytics::append(const nlohmann::json& line) {
+    std::error_code ec;
+    std::filesystem::create_directories(file().parent_path(), ec);
+    std::ofstream out(file(), std::ios::app | std::ios::binary);
+    if (!out) return false;
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return static_cast<bool>(out.flush());
+}
+
+bool LocalAnalytics::openSession(const std::string& apiKey) {
+    // The key only has to be present; it stays out of the file.
+    if (apiKey.empty()) return false;
+    ++session_;
+    return append({{"type", "sessionStart"}, {"session", session_}, {"time", Scheduler::main().now()},
+                   {"client", VERSION}});
+}
+
+void LocalAnalytics::closeSession() {
+    append({{"type", "sessionEnd"}, {"session", session_}, {"time", Scheduler::main().now()}});
+}
+
+void LocalAnalytics::writeEvent(const std::string& name, const nlohmann::json& params) {
+    append({{"type", "event"},
+            {"session", session_},
+            {"time", Scheduler::main().now()},
+            {"name", name},
+            {"params", params}});
+}
+
+// --- RecordingAnalytics ---
+
+bool RecordingAnalytics::openSession(const std::string& apiKey) {
+    if (failing_) return false;
+    entries_.push_back({"start", apiKey, nullptr});
+    return true;
+}
+
+void RecordingAnalytics::closeSession() { entries_.push_back({"end", {}, nullptr}); }
+
+void RecordingAnalytics::writeEvent(const std::string& name, const nlohmann::json& params) {
+    entries_.push_back({"event", name, params});
+}
+
+std::vector<std::string> RecordingAnalytics::eventNames() const {
+    std::vector<std::string> out;
+    for (const auto& e : entries_)
+        if (e.kind == "event") out.push_back(e.name);
+    return out;
+}
+
+int RecordingAnalytics::sessionsStarted() const {
+    int n = 0;
+    for (const auto& e : entries_) n += e.kind == "start";
+    return n;
+}
+
+int RecordingAnalytics::sessionsEnded() const {
+    int n = 0;
+    for (const auto& e : entries_) n += e.kind == "end";
+    return n;
+}
+
+// --- the process's client ---
+
+namespace {
+std::shared_ptr<AnalyticsClient>& current() {
+    static std::shared_ptr<AnalyticsClient> c;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<AnalyticsClient> analyticsClient() {
+    if (!current()) current() = std::make_shared<LocalAnalytics>();
+    return current();
+}
+
+void setAnalyticsClient(std::shared_ptr<AnalyticsClient> client) { current() = std::move(client); }
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "game/Data.h"
+#include "game/utils/DataBuffer.h"
+#include "game/utils/DataStorage.h"
+#include "game/utils/PackedDrawing.h"
+#include "platform/core/Scheduler.h"
+#include "platform/net/AmfRemotingConnection.h"
+#include "platform/storage/Storage.h"
+#include "platform/system/Analytics.h"
+#include "server/ServerProcess.h"
+#include "server/ServerTestUtil.h"
+
+using game::Data;
+using nlohmann::json;
+
+namespace {
+
+json readJson(const std::filesystem::path& p) {
+    auto text = platform::Storage::readText(p);
+    if (!text) return nullptr;
+    auto v = json::parse(*text, nullptr, false);
+    return v.is_discarded() ? json(nullptr) : v;
+}
+
+// The model against the real tolvo-server over loopback, from a first start.
+class DataServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Scheduler::main().reset();
+        // The game resolves its folders once per run: one root for this process.
+        static servertest::TempDir gameRoot;
+        platform::Storage::overrideRoot(gameRoot.path());
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(gameRoot.path(), ec)) std::filesystem::remove_all(e.path(), ec);
+        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
+
+        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
+        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
+        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host());
+        data = std::make_shared<Data>();
+        Data::data = data;
+        if (auto* amf = dynamic_cast<platform::AmfRemotingConnection*>(data->gateway.get()))
+            amf->setTimeouts(30000, 60000);  // a loaded machine is not a failure here
+    }
+    void TearDown() override {
+        Data::data.reset();
+        data.reset();
+        Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
+        platform::setAnalyticsClient(nullptr);
+        platform::Scheduler::main().reset();
+    }
+
+    // Runs the clock with real time for the network, until `done` or a bounded wait.
+    static bool pump(const std::function<bool()>& done, int rounds = 6000) {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            platform::Scheduler::main().advance(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    bool buffersFull() const {
+        if (data->buffers().size() != 3 || data->bufferingBuffers != 0) return false;
+        for (const auto& b : data->buffers())
+            if (b->unusedElements() < b->bufferSize()) return false;
+        return true;
+    }
+
+    servertest::TempDir serverDir;
+    std::unique_ptr<servertest::ServerProcess> server;
+    std::shared_ptr<Data> data;
+};
+
+TEST_F(DataServerTest, AFirstStartFillsTheBuffersAndDeliversARiddle) {
+    data->init(0);
+    ASSERT_TRUE(pump([&] { return buffersFull(); })) << "buffers loading: " << data->bufferingBuffers;
+    platform::Scheduler::main().runFrames(1);
+
+    const auto dir = game::DataStorage::filePrivate;
+    EXPECT_TRUE(readJson(dir / "settings.txt").contains("userID"));
+    EXPECT_TRUE(readJson(dir / "stats.txt").contains("hintPoints"));
+    EXPECT_TRUE(readJson(dir / "history.txt").contains("solvedTolvo"));
+    EXPECT_TRUE(readJson(dir / "tutorial.txt").contains("tutorialTolvos"));
+    for (int i = 0; i < 3; ++i) {
+        const json cache = readJson(game::DataStorage::fileCache / ("en_tolvos_" + std::to_string(i) + ".txt"));
+        ASSERT_TRUE(cache.is_object()) << i;
+        EXPECT_EQ(cache["readPointer"], 0);
+        EXPECT_GE(cache["unusedElements"].get<int>(), 50);
+        EXPECT_EQ(cache["buffer"].size(), cache["unusedElements"].get<std::size_t>());
+        for (const auto& r : cache["buffer"]) {
+            for (const char* key : {"id", "category", "subcategory", "solution", "share", "status", "drawing"})
+                EXPECT_TRUE(r.contains(key)) << key;
+            EXPECT_EQ(r["category"], i + 1);
+        }
+    }
+
+    bool ready = false;
+    struct Listener : platform::EventDispatcher {
+        bool* flag;
+        explicit Listener(bool* f) : flag(f) {}
+        void onReady() { *flag = true; }
+    };
+    auto listener = std::make_shared<Listener>(&ready);
+    data->addEventListener(Data::TOLVO_READY, listener.get(), &Listener::onReady);
+    data->retrieveNewTolvo();
+    ASSERT_TRUE(ready);
+    const auto t = data->currTolvoNode();
+    EXPECT_STREQ(t.attribute("lan").as_string(), "en");
+    EXPECT_GT(t.attribute("id").as_int(), 0);
+    const std::set<std::string> ids{"1", "2", "3"};
+    EXPECT_TRUE(ids.count(t.child("category").text().as_string()));
+    const std::string drawing = t.child("drawing").text().as_string();
+    EXPECT_FALSE(drawing.empty());
+    EXPECT_FALSE(game::PackedDrawing::isPacked(drawing));
+    EXPECT_NE(drawing.find('A'), std::string::npos);
+    EXPECT_FALSE(std::string(t.child("solution").text().as_string()).empty());
+}
+
+TEST_F(DataServerTest, ASolvedRiddleIsReportedAndLeftOutOfLaterRequests) {
+    data->init(1);
+    ASSERT_TRUE(pump([&] { return buffersFull(); }));
+    data->retrieveNewTolvo();
+    ASSERT_TRUE(data->currTolvo);
+    const int id = data->currTolvoNode().attribute("id").as_int();
+    data->addSolvedTolvo(id);
+    ASSERT_TRUE(pump([&] { return data->gateway->pendingCalls() == 0; }));
+
+    json mine;
+    data->gateway->call(
+        Data::GET_MY_TOLVOS, json::array({json::array({id})}), nullptr, [&](const json& r) { mine = r; },
+        [&](const json& f) { mine = f; });
+    ASSERT_TRUE(pump([&] { return !mine.is_null(); }));
+    EXPECT_TRUE(platform::isSuccess(mine)) << mine.dump();
+
+    // A new request carries the solved id; the server sends it no more.
+    json reply;
+    const auto args = data->buffers()[0]->dataSource()->parameters();
+    EXPECT_EQ(args[4], json::array({id}));
+    data->gateway->call(
+        Data::GET_TOLVOS, args, nullptr, [&](const json& r) { reply = r; }, [&](const json& f) { reply = f; });
+    ASSERT_TRUE(pump([&] { return !reply.is_null(); }));
+    ASSERT_TRUE(platform::isSuccess(reply)) << reply.dump();
+    for (const auto& r : reply["data"]) EXPECT_NE(r["id"], id);
+}
+
+}  // namespace

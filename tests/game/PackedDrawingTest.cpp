@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "game/utils/Base64.h"
+#include "game/utils/PackedDrawing.h"
+
+using game::Base64;
+using game::PackedDrawing;
+
+namespace {
+
+std::string bytesUpTo(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>((i * 37 + 11) & 0xFF);
+    return s;
+}
+
+std::string zlibOf(const std::string& s, int level = Z_BEST_COMPRESSION) {
+    uLongf size = compressBound(s.size());
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(s.data()), s.size(), level);
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+TEST(Base64, RoundTripsEveryLengthModuloThree) {
+    for (int n = 0; n <= 9; ++n) {
+        const std::string bytes = bytesUpTo(n);
+        const std::string text = Base64::encode(bytes);
+        EXPECT_EQ(text.size() % 4, 0u) << n;
+        EXPECT_EQ(Base64::decode(text), bytes) << n;
+    }
+    EXPECT_EQ(Base64::encode(""), "");
+    EXPECT_EQ(Base64::encode("M"), "TQ==");
+    EXPECT_EQ(Base64::encode("Ma"), "TWE=");
+    EXPECT_EQ(Base64::encode("Man"), "TWFu");
+    EXPECT_EQ(Base64::encode("\xFB\xFF"), "+/8=");
+}
+
+TEST(Base64, DecodesTolerantly) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"TWFu", "Man"},
+        {"T W\nF\r\tu", "Man"},          // white space anywhere
+        {"TQ", "M"},                      // closing "==" missing
+        {"TWE", "Ma"},                    // closing "=" missing
+        {"T", ""},                        // a single character gives no byte
+        {"", ""},
+        {"TQ==TWFu", "M"},                // "=" in the third place ends decoding
+        {"TWE=TWFu", "Ma"},               // ... and in the fourth
+        {"=T=WFu", "Man"},                // "=" in the first or second place is skipped
+        {"T*W#F!u", "Man"},               // other characters are skipped
+        {"TWFu\xC3\xA9TWFu", "ManMan"},   // non-ASCII bytes too
+    };
+    for (const auto& c : cases) EXPECT_EQ(Base64::decode(c.text), c.bytes) << c.text;
+}
+
+TEST(PackedDrawing, PackThenUnpackGivesTheDrawingBack) {
+    const std::vector<std::string> drawings = {
+        "",
+        "0A0,0:1,0",
+        "1462744A-10,5:-9,5:-8,6B16711680A3,4:5,6X0A1,1:2,2",
+        std::string(20000, '7') + "A1,2",
+    };
+    for (const auto& d : drawings) {
+        const std::string packed = PackedDrawing::pack(d);
+        EXPECT_EQ(packed.rfind("ZLIB:eN", 0), 0u) << packed.substr(0, 12);
+        EXPECT_TRUE(PackedDrawing::isPacked(packed));
+        auto back = PackedDrawing::unpack(packed);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, d);
+    }
+}
+
+TEST(PackedDrawing, ReadersAcceptBothFormsByTheCaseSensitivePrefix) {
+    EXPECT_EQ(PackedDrawing::unpack("0A1,1:2,2"), "0A1,1:2,2");
+    // "zlib:" in lower case is a plain drawing string, kept as it is.
+    EXPECT_EQ(PackedDrawing::unpack("zlib:eNoDAAAAAAE="), "zlib:eNoDAAAAAAE=");
+    // Any valid zlib stream is accepted, not only best-compression ones.
+    EXPECT_EQ(PackedDrawing::unpack("ZLIB:" + Base64::encode(zlibOf("0A1,2", 1))), "0A1,2");
+}
+
+TEST(PackedDrawing, DamagedPackedDrawingsFailWithAnError) {
+    const std::string good = zlibOf("0A1,1:2,2:3,3");
+    std::string badChecksum = good;
+    badChecksum.back() = static_cast<char>(badChecksum.back() ^ 0x55);
+    const std::string bomb = zlibOf(std::string(PackedDrawing::MAX_UNPACKED + 1, 'A'));
+    const std::string notUtf8 = zlibOf("0A1,1\xFF\xFE");
+
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"not zlib", "ZLIB:" + Base64::encode("hello world")},
+        {"empty", "ZLIB:"},
+        {"truncated", "ZLIB:" + Base64::encode(good.substr(0, good.size() / 2))},
+        {"bad checksum", "ZLIB:" + Base64::encode(badChecksum)},
+        {"over the cap", "ZLIB:" + Base64::encode(bomb)},
+        {"not UTF-8", "ZLIB:" + Base64::encode(notUtf8)},
+    };
+    for (const auto& [name, text] : cases) {
+        std::string error;
+        EXPECT_FALSE(PackedDrawing::unpack(text, &error).has_value()) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
