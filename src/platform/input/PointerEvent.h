@@ -15,11 +15,16 @@ public:
     static constexpr const char* MOUSE_OVER = "mouseOver";
     static constexpr const char* MOUSE_OUT = "mouseOut";
     static constexpr const char* MOUSE_WHEEL = "mouseWheel";
-    // Released outside the object that took the press (sent to the stage).
+    // Released outside the object that took the press: sent to that object,
+    // bubbling, so stage listeners hear every one.
     static constexpr const char* RELEASE_OUTSIDE = "releaseOutside";
+    // The pointer entered or left this object or one of its descendants;
+    // sent to each object entered or left, without bubbling.
+    static constexpr const char* ROLL_OVER = "rollOver";
+    static constexpr const char* ROLL_OUT = "rollOut";
 
-    PointerEvent(const std::string& type, Point stagePoint, bool down, int wheelDelta = 0)
-        : Event(type, true), stage_(stagePoint), down_(down), delta_(wheelDelta) {}
+    PointerEvent(const std::string& type, Point stagePoint, bool down, int wheelDelta = 0, bool bubbles = true)
+        : Event(type, bubbles), stage_(stagePoint), down_(down), delta_(wheelDelta) {}
 
     double stageX() const { return stage_.x; }
     double stageY() const { return stage_.y; }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/display/MovieClip.h"
+
+namespace game {
+
+// A new card arriving: rests on frame 1; played from frame 2 it shows a card
+// flying in and sends "complete" on itself at frame 45. It keeps playing
+// after that, so its users put it back on frame 1 when "complete" comes.
+class NewCardAnim : public platform::MovieClip {
+public:
+    static constexpr int COMPLETE_FRAME = 45;
+
+    NewCardAnim();
+};
+
+}  // namespace game

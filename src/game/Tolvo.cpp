@@ -1,0 +1,536 @@
+#include "game/Tolvo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/BrislanSplash.h"
+#include "game/Constants.h"
+#include "game/Copies.h"
+#include "game/Data.h"
+#include "game/InteractiveTutorial.h"
+#include "game/PublisherSplash.h"
+#include "game/art/ShellArt.h"
+#include "game/frontend/Background.h"
+#include "game/frontend/SectionHooks.h"
+#include "game/header/Header.h"
+#include "game/sections/MainMenu.h"
+#include "game/sections/PlaceholderBar.h"
+#include "game/sections/PlaceholderSection.h"
+#include "game/sections/SelectLanguage.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/input/KeyEvent.h"
+#include "platform/input/SoftKeyboard.h"
+#include "platform/sound/SoundMixer.h"
+#include "platform/system/AppLifecycle.h"
+#include "platform/system/Capabilities.h"
+#include "platform/text/TextField.h"
+
+namespace game {
+
+using platform::Callback;
+using platform::Ease;
+using platform::Event;
+using platform::KeyEvent;
+using platform::Prop;
+using platform::Sprite;
+using platform::TextField;
+using platform::Tweener;
+
+double Tolvo::WIDTH = 0;
+double Tolvo::HEIGHT = 0;
+std::shared_ptr<platform::NumberFormat> Tolvo::numberF;
+
+namespace {
+
+constexpr const char* SHOW_FILTERS = "showFilters";
+constexpr const char* HIDE_FILTERS = "hideFilters";
+constexpr const char* SHOW_CREATE = "showCreate";
+constexpr const char* HIDE_CREATE = "hideCreate";
+
+Tweener& tweener() { return Tweener::main(); }
+
+int nearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// Errors of a section's own steps never stop a slide.
+template <class F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        platform::trace(std::string("section hook error ") + e.what());
+    } catch (...) {
+    }
+}
+
+SectionHooks* hooksOf(LiquidComponent* s) { return dynamic_cast<SectionHooks*>(s); }
+
+}  // namespace
+
+Tolvo::Tolvo() {
+    platform::Scheduler::main().setFrameRate(30);
+    // Needed before the first layout, which draws into it.
+    extraHeadersMask = std::make_shared<Sprite>();
+    extraHeadersMask->setName("extraHeadersMask");
+    art::shell::buildMain(*this);
+    loader = std::dynamic_pointer_cast<Sprite>(childByName("loader"));
+    splashScreen = std::dynamic_pointer_cast<BrislanSplash>(childByName("splashScreen"));
+    publisherSplash = std::dynamic_pointer_cast<PublisherSplash>(childByName("publisherSplash"));
+    awardsLayer = std::dynamic_pointer_cast<Sprite>(childByName("awardsLayer"));
+    contentsHolder = std::dynamic_pointer_cast<Sprite>(childByName("contentsHolder"));
+    headerHolder = std::dynamic_pointer_cast<Sprite>(childByName("headerHolder"));
+    addEventListener(Event::ADDED_TO_STAGE, this, &Tolvo::onFirstAdded);
+    setProgress(0.1);
+    tweener().delayedCall(initStep, this, &Tolvo::init);
+}
+
+Tolvo::~Tolvo() {
+    if (Data::data) Data::data->removeListenersOf(this);
+}
+
+Tolvo* Tolvo::of(const platform::DisplayObject* o) {
+    for (auto* p = o; p; p = p->parent())
+        if (auto* t = dynamic_cast<const Tolvo*>(p)) return const_cast<Tolvo*>(t);
+    return nullptr;
+}
+
+void Tolvo::onFirstAdded() {
+    if (stageSet_ || !stage()) return;
+    stageSet_ = true;
+    stage()->setQuality("medium");
+}
+
+void Tolvo::setProgress(double p) {
+    if (!loader) return;
+    if (auto* bar = loader->getChildByName("progress")) bar->setScaleX(p);
+}
+
+void Tolvo::trackEvent(const std::string& name) {
+    if (Data::data) Data::data->trackEvent(name);
+}
+
+// --- start-up ---
+
+void Tolvo::init() {
+    Data::data = std::make_shared<Data>(stage());
+    setProgress(0.33);
+    tweener().delayedCall(initStep, this, &Tolvo::init2);
+}
+
+void Tolvo::init2() {
+    backgroundClip = std::make_shared<Background>();
+    backgroundClip->setName("backgroundClip");
+    addChildAt(backgroundClip, 0);
+    selectLanguage = std::make_shared<SelectLanguage>();
+    // Listening as soon as the screen exists, so no choice is lost.
+    selectLanguage->addEventListener(SelectLanguage::LANGUAGE_SELECTED, this, &Tolvo::languageSelected);
+    addChildAt(selectLanguage, 2);
+    header = std::make_shared<Header>();
+    header->setName("header");
+
+    using Opt = PlaceholderSection::Options;
+    mainMenu = std::make_shared<MainMenuSection>();
+    playProcess = std::make_shared<PlaySection>("playProcess", Opt{"mainPlay", false, SHOW_FILTERS, false});
+    createProcess = std::make_shared<CreateSection>("createProcess", Opt{"mainCreate", false, SHOW_CREATE, false});
+    trophies = std::make_shared<PlayerScreen>("trophies", Opt{"trophiesTitle", true, "", false});
+    stats = std::make_shared<PlayerScreen>("stats", Opt{"statsTitle", true, "", false});
+    info = std::make_shared<PlayerScreen>("info", Opt{"infoTitle", true, "", false});
+    myTolvo = std::make_shared<PlayerScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
+    userOptions = std::make_shared<PlayerScreen>("userOptions", Opt{"userOptionsTitle", true, "", true});
+    shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
+    headerFilters = std::make_shared<FiltersBar>(PlaceholderBar::Kind::Filters);
+    headerCreate = std::make_shared<CreateBar>(PlaceholderBar::Kind::Create);
+
+    if (awardsLayer) awardsLayer->setVisible(false);
+    extraHeadersMask->setVisible(false);
+    setProgress(0.66);
+    tweener().delayedCall(initStep, this, &Tolvo::init3);
+}
+
+void Tolvo::init3() {
+    numberF = std::make_shared<platform::NumberFormat>("es-ES");
+    numberF->setDecimalSeparator(",");
+    numberF->setFractionalDigits(0);
+    numberF->setGroupingPattern("3;*");
+    numberF->setGroupingSeparator(".");
+    if (Data::data) {
+        Data::data->addEventListener(Data::SET_SOUND, this, &Tolvo::applySound);
+        Data::data->addEventListener(Data::CHANGE_BG, this, &Tolvo::applyBackground);
+        Data::data->addEventListener(Data::TROPHY, this, &Tolvo::showTrophy);
+    }
+    applySound();
+    applyBackground();
+    trackEvent("GameStart");
+    setProgress(1);
+    tweener().delayedCall(initStep, this, &Tolvo::init4);
+}
+
+void Tolvo::init4() {
+    if (splashScreen)
+        if (auto* logo = splashScreen->getChildByName("logo")) logo->setAlpha(0);
+    if (loader && loader->parent()) loader->parent()->removeChild(loader.get());
+    if (publisherSplash)
+        tweener().to(publisherSplash, 1, {{Prop::Alpha, 0}},
+                     {.overwrite = true, .onComplete = Callback(this, &Tolvo::removePublisher)});
+}
+
+void Tolvo::removePublisher() {
+    if (publisherSplash) removeChild(publisherSplash.get());
+    publisherSplash.reset();
+    if (stage()) stage()->setQuality("high");
+    if (splashScreen)
+        if (auto logo = splashScreen->childByName("logo"))
+            tweener().to(logo, 1, {{Prop::Alpha, 1}},
+                         {.overwrite = true, .onComplete = Callback(this, &Tolvo::showSplashScreen)});
+}
+
+void Tolvo::showSplashScreen() {
+    if (stage()) stage()->setQuality("medium");
+    if (splashScreen)
+        if (auto logo = splashScreen->childByName("logo"))
+            tweener().to(logo, 1, {{Prop::Alpha, 0}},
+                         {.delay = 2, .overwrite = true, .onComplete = Callback(this, &Tolvo::hideBrislanLogo)});
+}
+
+void Tolvo::hideBrislanLogo() {
+    if (splashScreen)
+        tweener().to(splashScreen, 1, {{Prop::Alpha, 0}},
+                     {.overwrite = true, .onComplete = Callback(this, &Tolvo::removeSplashScreen)});
+}
+
+void Tolvo::removeSplashScreen() {
+    if (Data::data) Data::data->finishInit();
+    if (splashScreen) removeChild(splashScreen.get());
+    splashScreen.reset();
+}
+
+// --- layout ---
+
+void Tolvo::setScreenSize(int width, int height) {
+    centerX = nearest(width / 2.0);
+    centerY = nearest(height / 2.0);
+    if (!currSection.empty()) {
+        if (auto s = sectionNamed(currSection)) {
+            guarded([&] {
+                // A slide cut short by the new size still ends as a slide does.
+                tweener().killTweensOf(s.get(), true);
+                s->setPosition(centerX, centerY);
+            });
+        }
+    }
+    auto& g = extraHeadersMask->graphics();
+    g.clear();
+    g.beginFill(0, 0);
+    g.drawRect(0, 60, width, 100);
+    g.endFill();
+    WIDTH = width;
+    HEIGHT = height;
+    if (loader) {
+        loader->setY(HEIGHT - 11);
+        loader->setWidth(WIDTH - 22);
+    }
+}
+
+// --- sections ---
+
+std::shared_ptr<LiquidComponent> Tolvo::sectionNamed(const std::string& name) const {
+    if (name == "mainMenu") return mainMenu;
+    if (name == "playProcess") return playProcess;
+    if (name == "createProcess") return createProcess;
+    if (name == "myTolvo") return myTolvo;
+    if (name == "shareTolvo") return shareTolvo;
+    if (name == "trophies") return trophies;
+    if (name == "stats") return stats;
+    if (name == "info") return info;
+    if (name == "userOptions") return userOptions;
+    return nullptr;
+}
+
+bool Tolvo::inHistory(const std::string& name) {
+    return name == "mainMenu" || name == "createProcess" || name == "playProcess" || name == "myTolvo";
+}
+
+void Tolvo::putSection(const std::string& s, bool now) {
+    if (s == currSection) return;
+    std::shared_ptr<LiquidComponent> incoming;
+    if (!s.empty()) {
+        incoming = sectionNamed(s);
+        if (!incoming) {
+            platform::trace("putSection: no section named " + s);
+            return;
+        }
+    }
+    if (!currSection.empty()) {
+        if (inHistory(currSection)) {
+            std::erase(history, currSection);
+            history.push_back(currSection);
+        }
+        hideFilters();
+        hideCreate();
+        if (auto out = sectionNamed(currSection)) {
+            out->setMouseEnabled(false);
+            out->setMouseChildren(false);
+            guarded([&] { out->setCacheAsBitmap(true); });
+            if (auto* h = hooksOf(out.get())) guarded([&] { h->beforeTweening(); });
+            slide(out, false, now);
+        }
+    }
+    if (incoming) {
+        auto& y = incoming;
+        y->setAlpha(1);
+        y->setPosition(centerX - offX, centerY + offY);
+        y->setRotation(-rotateClip);
+        y->setMouseEnabled(true);
+        y->setMouseChildren(true);
+        y->addEventListener(SHOW_FILTERS, this, &Tolvo::showFilters);
+        y->addEventListener(SHOW_CREATE, this, &Tolvo::showCreate);
+        y->addEventListener(HIDE_FILTERS, this, &Tolvo::hideFilters);
+        y->addEventListener(HIDE_CREATE, this, &Tolvo::hideCreate);
+        if (contentsHolder) contentsHolder->addChild(y);
+        guarded([&] { y->setCacheAsBitmap(true); });
+        if (auto* h = hooksOf(y.get())) guarded([&] { h->beforeTweening(); });
+        slide(y, true, false);
+    }
+    currSection = s;
+    trackEvent("section/" + s);
+}
+
+void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now) {
+    std::weak_ptr<LiquidComponent> weak = section;
+    auto done = Callback::keyed(this, section.get(), [this, weak, in] {
+        if (auto s = weak.lock()) slideEnded(s, in);
+    });
+    platform::TweenOptions o;
+    o.overwrite = true;
+    o.onComplete = done;
+    // The slide bends around a control point; the tweener takes the point the
+    // curve passes half way, which for a quadratic is (control + mid-chord) / 2.
+    const platform::Point from{section->x(), section->y()};
+    auto through = [&](platform::Point control, platform::Point to) {
+        return platform::Point{(control.x + (from.x + to.x) / 2) / 2, (control.y + (from.y + to.y) / 2) / 2};
+    };
+    if (in) {
+        o.delay = 0.6;
+        o.ease = Ease::CubicOut;
+        o.bezierThrough = through({centerX - offX, centerY}, {centerX, centerY});
+        tweener().to(section, 1, {{Prop::X, centerX}, {Prop::Y, centerY}, {Prop::Rotation, 0}, {Prop::Alpha, 1}}, o);
+    } else {
+        platform::Point to{centerX + offX, centerY + offY};
+        o.delay = 0.1;
+        o.ease = Ease::CubicIn;
+        o.bezierThrough = through({centerX + offX, centerY}, to);
+        tweener().to(section, now ? 0.05 : 0.5,
+                     {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Rotation, rotateClip}, {Prop::Alpha, 1}}, o);
+    }
+}
+
+void Tolvo::slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in) {
+    guarded([&] { section->setCacheAsBitmap(false); });
+    auto* h = hooksOf(section.get());
+    if (in) {
+        if (h) guarded([&] { h->afterTweeningIn(); });
+        return;
+    }
+    if (h) guarded([&] { h->afterTweeningOut(); });
+    if (contentsHolder) contentsHolder->removeChild(section.get());
+}
+
+void Tolvo::backToLastSection() {
+    std::string target = "mainMenu";
+    if (!history.empty()) {
+        target = history.back();
+        history.pop_back();
+    }
+    putSection(target);
+    if (!history.empty()) history.pop_back();
+}
+
+// --- header and extra bars ---
+
+void Tolvo::enterHeaders() {
+    if (!headerHolder) return;
+    if (headerFilters) {
+        headerFilters->setY(-headerFilters->height());
+        headerHolder->addChild(headerFilters);
+    }
+    if (headerCreate) {
+        headerCreate->setY(-2 * headerCreate->height());
+        headerCreate->addEventListener(PlaceholderBar::RESET_CREATE, this, &Tolvo::resetCreate);
+        headerHolder->addChild(headerCreate);
+    }
+    headerHolder->addChild(extraHeadersMask);
+    if (header) {
+        header->setY(-header->height());
+        headerHolder->addChild(header);
+        tweener().to(header, 1, {{Prop::Y, 0}}, {.ease = Ease::QuartOut, .overwrite = true});
+    }
+}
+
+void Tolvo::showFilters() {
+    if (!headerFilters) return;
+    if (headerCreate && headerCreate->mask() == extraHeadersMask) headerCreate->setMask(nullptr);
+    headerFilters->setMask(extraHeadersMask);
+    tweener().to(headerFilters, 1.5, {{Prop::Y, 48}}, {.ease = Ease::CubicOut, .overwrite = true});
+}
+
+void Tolvo::hideFilters() {
+    if (!headerFilters) return;
+    tweener().to(headerFilters, 1, {{Prop::Y, -headerFilters->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
+}
+
+void Tolvo::showCreate() {
+    if (!headerCreate) return;
+    if (headerFilters && headerFilters->mask() == extraHeadersMask) headerFilters->setMask(nullptr);
+    headerCreate->setMask(extraHeadersMask);
+    tweener().to(headerCreate, 1, {{Prop::Y, 52}}, {.ease = Ease::CubicOut, .overwrite = true});
+}
+
+void Tolvo::hideCreate() {
+    if (!headerCreate) return;
+    tweener().to(headerCreate, 1, {{Prop::Y, -2 * headerCreate->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
+}
+
+void Tolvo::resetCreate() {
+    if (createProcess) createProcess->showStep1fromStep2();
+}
+
+// --- the language screen and the way into the game ---
+
+void Tolvo::goToLanguageScreen() {
+    putSection("");
+    if (headerFilters) tweener().to(headerFilters, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
+    if (headerCreate) tweener().to(headerCreate, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
+    if (header) tweener().to(header, 1, {{Prop::Y, -100}}, {.ease = Ease::QuartOut, .overwrite = true});
+    // A second tap meanwhile does not bring the screen in twice.
+    tweener().killDelayedCallsTo(this, &Tolvo::goToLanguageScreen2);
+    tweener().delayedCall(1, this, &Tolvo::goToLanguageScreen2);
+    trackEvent("changeLanguage");
+}
+
+void Tolvo::goToLanguageScreen2() {
+    for (platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(headerFilters.get()),
+                                          static_cast<platform::DisplayObject*>(headerCreate.get()),
+                                          static_cast<platform::DisplayObject*>(extraHeadersMask.get()),
+                                          static_cast<platform::DisplayObject*>(header.get())}) {
+        if (part && headerHolder) guarded([&] { headerHolder->removeChild(part); });
+    }
+    if (Data::data) Data::data->clear();
+    if (playProcess) {
+        if (playProcess->solveBox) playProcess->solveBox->setVisible(false);
+        if (playProcess->solved) playProcess->solved->setVisible(false);
+    }
+    if (backgroundClip) {
+        backgroundClip->gotoAndStop(1);
+        backgroundClip->setScreenSize(backgroundClip->currentWidth, backgroundClip->currentHeight);
+    }
+    if (selectLanguage) {
+        addChild(selectLanguage);
+        selectLanguage->setAlpha(0);
+        tweener().to(selectLanguage, 1, {{Prop::Alpha, 1}}, {.delay = 1, .overwrite = true});
+    }
+}
+
+void Tolvo::languageSelected() {
+    try {
+        int lan = Data::data ? Data::data->lan : 0;
+        trackEvent("LanguageSelected_" + Constants::lanLabelsArray.at(static_cast<std::size_t>(lan)));
+    } catch (...) {
+    }
+    if (backgroundClip) backgroundClip->goIn();
+    if (selectLanguage && selectLanguage->parent()) selectLanguage->parent()->removeChild(selectLanguage.get());
+    gotoGame();
+}
+
+void Tolvo::gotoGame() {
+    tweener().delayedCall(0.9, this, &Tolvo::enterHeaders);
+    tweener().delayedCall(0.9, this, &Tolvo::putMainMenu);
+    if (platform::Capabilities::hasBackKey() && stage()) {
+        stage()->addEventListener(KeyEvent::KEY_DOWN, this, &Tolvo::onKeyDown);
+        stage()->addEventListener(KeyEvent::KEY_UP, this, &Tolvo::onKeyUp);
+    }
+}
+
+void Tolvo::putMainMenu() { putSection("mainMenu"); }
+
+bool Tolvo::backKeyForUs(const KeyEvent& e) const {
+    if (e.keyCode() != platform::Keyboard::BACK || !stage()) return false;
+    // While the soft keyboard shows, the back key closes it.
+    return platform::SoftKeyboard::of(*stage()).area().height == 0;
+}
+
+void Tolvo::onKeyDown(KeyEvent& e) {
+    if (!backKeyForUs(e)) return;
+    e.stopPropagation();
+    e.preventDefault();
+    if (currSection == "mainMenu") {
+        platform::AppLifecycle::main().quit();
+    } else if (currSection.empty()) {
+        // Between sections: quit from the language screen, otherwise wait for the next section.
+        if (selectLanguage && selectLanguage->parent() == this) platform::AppLifecycle::main().quit();
+    } else {
+        backToLastSection();
+    }
+}
+
+void Tolvo::onKeyUp(KeyEvent& e) {
+    if (!backKeyForUs(e)) return;
+    e.stopPropagation();
+    e.preventDefault();
+}
+
+// --- settings, reset, tutorial, trophies ---
+
+void Tolvo::applySound() {
+    bool on = Data::data ? Data::data->sound() : true;
+    platform::SoundMixer::setVolume(on ? 1 : 0);
+}
+
+void Tolvo::applyBackground() {
+    if (backgroundClip && Data::data) backgroundClip->changeBg(Data::data->currBg());
+}
+
+void Tolvo::resetData() {
+    if (Data::data) Data::data->reset();
+    if (headerFilters) headerFilters->tickAllCategories();
+}
+
+std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial() {
+    if (!tutorial_) tutorial_ = std::make_shared<InteractiveTutorial>();
+    addChild(tutorial_);
+    return tutorial_;
+}
+
+void Tolvo::removeTutorial() {
+    if (tutorial_) tutorial_->disappear();
+}
+
+void Tolvo::showTrophy() {
+    if (!awardsLayer || !Data::data) return;
+    int n = Data::data->lastTrophy;
+    auto* title = awardsLayer->child<TextField>("trophyTitle");
+    auto* name = awardsLayer->child<TextField>("trophyName");
+    auto* bg = awardsLayer->getChildByName("bg");
+    if (title) title->setText(Copies::getCopy("awardsTitle"));
+    if (name) name->setText(Copies::getCopy("trophiesCopies", n));
+    if (bg && title && name) {
+        bg->setWidth(std::max(title->textWidth(), name->textWidth()) + 34);
+        bg->setHeight(name->textHeight() + 90);
+    }
+    awardsLayer->setVisible(true);
+    awardsLayer->setBlendMode(platform::BlendMode::Layer);
+    awardsLayer->setAlpha(0);
+    awardsLayer->setY(54);
+    tweener().to(awardsLayer, 0.3, {{Prop::Y, 64}, {Prop::Alpha, 1}},
+                 {.ease = Ease::CubicOut, .overwrite = true, .onComplete = Callback(this, &Tolvo::trophyShown)});
+}
+
+void Tolvo::trophyShown() {
+    tweener().to(awardsLayer, 0.3, {{Prop::Y, 54}, {Prop::Alpha, 0}},
+                 {.ease = Ease::CubicIn, .delay = 3, .overwrite = true, .onComplete = Callback(this, &Tolvo::hideTrophy)});
+}
+
+void Tolvo::hideTrophy() {
+    if (awardsLayer) awardsLayer->setVisible(false);
+}
+
+}  // namespace game

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/frontend/LiquidComponent.h"
+#include "platform/system/NumberFormat.h"
+#include "platform/tween/Tweener.h"
+
+namespace platform {
+class KeyEvent;
+class Sprite;
+class TextField;
+}  // namespace platform
+
+namespace game {
+
+class Background;
+class BrislanSplash;
+class Header;
+class InteractiveTutorial;
+class MainMenu;
+class PlaceholderBar;
+class PlaceholderSection;
+class PublisherSplash;
+class SelectLanguage;
+
+// What stands behind each section name until the sections and the tutorial
+// land; each of these lines changes to the real class then.
+using MainMenuSection = MainMenu;  // TutorializedMainMenu
+using PlaySection = PlaceholderSection;    // TutorializedPlayProcess
+using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
+using PlayerScreen = PlaceholderSection;   // Trophies, Stats, Info, MyTolvo, UserOptions, ShareTolvo
+using FiltersBar = PlaceholderBar;         // Filters
+using CreateBar = PlaceholderBar;          // HeaderCreate
+
+// The application's document: the display root, owner of every screen for the
+// whole run. Runs the start-up (loading bar, splashes, language screen), moves
+// between sections with a history and the back key, brings the header and its
+// two extra bars in and out, shows the trophy banner and applies the sound and
+// background settings.
+class Tolvo : public LiquidComponent {
+public:
+    // Virtual screen size of the last layout.
+    static double WIDTH;
+    static double HEIGHT;
+    // The shared formatter for counts shown on screen ("es-ES", "." grouping).
+    static std::shared_ptr<platform::NumberFormat> numberF;
+
+    Tolvo();
+    ~Tolvo() override;
+
+    // The main class that holds `o`, found up the display tree; null off it.
+    static Tolvo* of(const platform::DisplayObject* o);
+
+    // --- layers placed in the artwork ---
+    std::shared_ptr<platform::Sprite> loader;
+    std::shared_ptr<BrislanSplash> splashScreen;
+    std::shared_ptr<PublisherSplash> publisherSplash;
+    std::shared_ptr<platform::Sprite> awardsLayer;
+    std::shared_ptr<platform::Sprite> contentsHolder;
+    std::shared_ptr<platform::Sprite> headerHolder;
+
+    // --- kept for the whole run ---
+    std::shared_ptr<platform::Sprite> extraHeadersMask;
+    std::shared_ptr<Background> backgroundClip;
+    std::shared_ptr<SelectLanguage> selectLanguage;
+    std::shared_ptr<Header> header;
+    std::shared_ptr<MainMenuSection> mainMenu;
+    std::shared_ptr<PlaySection> playProcess;
+    std::shared_ptr<CreateSection> createProcess;
+    std::shared_ptr<PlayerScreen> trophies;
+    std::shared_ptr<PlayerScreen> stats;
+    std::shared_ptr<PlayerScreen> info;
+    std::shared_ptr<PlayerScreen> myTolvo;
+    std::shared_ptr<PlayerScreen> userOptions;
+    std::shared_ptr<PlayerScreen> shareTolvo;
+    std::shared_ptr<FiltersBar> headerFilters;
+    std::shared_ptr<CreateBar> headerCreate;
+
+    // Seconds between the timed start-up steps.
+    double initStep = 1;
+
+    // --- navigation ---
+    std::string currSection;
+    std::vector<std::string> history;
+    double offX = 0;
+    double offY = 1200;
+    double rotateClip = 0;
+    double centerX = 0;
+    double centerY = 0;
+
+    void setScreenSize(int width, int height) override;
+
+    // Shows section `s` ("" for none); `now` shortens the outgoing slide.
+    void putSection(const std::string& s = "", bool now = false);
+    void backToLastSection();
+    void goToLanguageScreen();
+    void goToLanguageScreen2();
+    void gotoGame();
+    void resetData();
+    std::shared_ptr<InteractiveTutorial> getTutorial();
+    void removeTutorial();
+
+    // The section of a name (the field of that name), or null.
+    std::shared_ptr<LiquidComponent> sectionNamed(const std::string& name) const;
+    // Whether a section of this name is recorded in the history when left.
+    static bool inHistory(const std::string& name);
+
+private:
+    // Start-up, one step a second.
+    void init();
+    void init2();
+    void init3();
+    void init4();
+    void removePublisher();
+    void showSplashScreen();
+    void hideBrislanLogo();
+    void removeSplashScreen();
+    void onFirstAdded();
+
+    void languageSelected();
+    void enterHeaders();
+    void putMainMenu();
+    void showFilters();
+    void hideFilters();
+    void showCreate();
+    void hideCreate();
+    void resetCreate();
+    void applySound();
+    void applyBackground();
+    void showTrophy();
+    void hideTrophy();
+    void trophyShown();
+    void onKeyDown(platform::KeyEvent& e);
+    void onKeyUp(platform::KeyEvent& e);
+    bool backKeyForUs(const platform::KeyEvent& e) const;
+
+    void setProgress(double p);
+    void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
+    void slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in);
+    void trackEvent(const std::string& name);
+
+    std::shared_ptr<InteractiveTutorial> tutorial_;
+    bool settingsApplied_ = false;
+    bool stageSet_ = false;
+};
+
+}  // namespace game

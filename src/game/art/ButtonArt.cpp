@@ -1,0 +1,102 @@
+#include "game/art/ButtonArt.h"
+
+#include <algorithm>
+
+#include "game/Constants.h"
+#include "game/art/Captions.h"
+#include "game/art/Icons.h"
+#include "game/art/Type.h"
+#include "game/frontend/AudioButton.h"
+#include "game/frontend/MultiLanguageButton.h"
+
+namespace game::art::button {
+
+namespace pal = palette;
+using platform::MovieClip;
+
+namespace {
+
+std::shared_ptr<MovieClip> threeStates(const std::function<void(Graphics&, ButtonState)>& draw) {
+    auto base = std::make_shared<MovieClip>(3);
+    base->setName("base");
+    const ButtonState states[] = {ButtonState::Up, ButtonState::Over, ButtonState::Down};
+    for (int f = 1; f <= 3; ++f) {
+        auto s = newShape();
+        draw(s->graphics(), states[f - 1]);
+        base->placeChild(s, f, f);
+    }
+    base->addLabel("_up", 1);
+    base->addLabel("_over", 2);
+    base->addLabel("_down", 3);
+    base->gotoAndStop(1);
+    return base;
+}
+
+}  // namespace
+
+std::shared_ptr<MovieClip> pillBase(double x, double y, double w, double h, Color c) {
+    return threeStates([=](Graphics& g, ButtonState s) { chunkyPill(g, x, y, w, h, c, s); });
+}
+
+std::shared_ptr<MovieClip> circleBase(double cx, double cy, double r, Color c) {
+    return threeStates([=](Graphics& g, ButtonState s) { chunkyCircle(g, cx, cy, r, c, s); });
+}
+
+std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
+    const TextStyle style{height * 0.42, pal::white, true, platform::TextAlign::Center, 0.8};
+    double widest = 0;
+    for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan)
+        widest = std::max(widest, measure(Captions::text(name, lan), style));
+    double w = std::max(minWidth, widest + height * 0.9);
+
+    auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
+    b->setName(name);
+    // Placed on every frame first, so the captions lie above it.
+    b->placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
+    for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
+        auto text = Captions::text(name, lan);
+        auto shade = textField("captionShade", {style.size, pal::slateDark, true, style.align, style.letterSpacing},
+                               -w / 2, 0, w, height);
+        shade->setText(text);
+        centerTextOn(*shade, 2);
+        shade->setAlpha(0.22);
+        auto t = textField("caption", style, -w / 2, 0, w, height);
+        t->setText(text);
+        centerTextOn(*t, 0);
+        b->placeChild(shade, lan + 1, lan + 1);
+        b->placeChild(t, lan + 1, lan + 1);
+    }
+    b->gotoAndStop(1);
+    return b;
+}
+
+std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon) {
+    auto b = std::make_shared<MultiLanguageButton>(1);
+    b->setName(name);
+    b->addChild(circleBase(0, 0, radius, c));
+    auto glyph = newShape("icon");
+    icon(glyph->graphics(), 0, 0, radius * 1.05);
+    b->addChild(glyph);
+    return b;
+}
+
+void buildAudioButton(AudioButton& b) {
+    const double r = 34;
+    b.setTotalFrames(2);
+    auto base = std::make_shared<MovieClip>(1);
+    base->setName("base");
+    chunkyCircle(base->graphics(), 0, 0, r, pal::lightGreen, ButtonState::Up);
+    b.placeChild(base, 1, 2);
+    auto on = newShape("iconOn");
+    icon::speaker(on->graphics(), 2, 0, r * 1.05, pal::white, true);
+    on->setMouseEnabled(false);
+    auto off = newShape("iconOff");
+    chunkyCircle(off->graphics(), 0, 0, r, pal::slateSoft, ButtonState::Up);
+    icon::speaker(off->graphics(), 2, 0, r * 1.05, pal::white, false);
+    off->setMouseEnabled(false);
+    b.placeChild(on, 1, 1);
+    b.placeChild(off, 2, 2);
+    b.gotoAndStop(1);
+}
+
+}  // namespace game::art::button

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/MovieClip.h"
+#include "platform/display/Sprite.h"
+
+namespace game {
+class NewCardAnim;
+}
+
+// The riddle card: its face, its mask, the painting hand and the new-card
+// animation. The face's natural size defines the card units every drawing
+// is recorded and replayed in: origin at the centre, y growing downward.
+namespace game::art::cardart {
+
+inline constexpr double WIDTH = 344;
+inline constexpr double HEIGHT = 404;
+inline constexpr double CORNER = 16;
+inline constexpr double LEFT = -WIDTH / 2;
+inline constexpr double TOP = -HEIGHT / 2;
+
+// Whether a point in card units lies on the card's rounded face.
+bool contains(double x, double y);
+
+// `OneCard`: a clip whose child `bg` is the face, registration at the centre.
+std::shared_ptr<platform::MovieClip> oneCard();
+// `BasicCard`: the face's shape, filled, for masking a drawing to the card.
+std::shared_ptr<platform::MovieClip> basicCard();
+
+// `PaintingHand`: the mascot holding a crayon whose tip is at the origin.
+// Frame 1 rests; frames 2 and 3 are two grips shown while it draws.
+inline constexpr int PAINTING_HAND_FRAMES = 3;
+std::shared_ptr<platform::MovieClip> paintingHand();
+
+// The new-card clip's frames: 1 rests (nothing shows); from 2 a card flies
+// in, flips face up and settles at full size on the origin by frame 45,
+// where "complete" is sent; the card then stays until the clip loops to 1.
+inline constexpr int NEW_CARD_FRAMES = 52;
+inline constexpr int NEW_CARD_COMPLETE = 45;
+void buildNewCardAnim(NewCardAnim& clip);
+
+}  // namespace game::art::cardart

@@ -1,0 +1,174 @@
+#include "game/art/HeaderArt.h"
+
+#include "game/art/ButtonArt.h"
+#include "game/art/Icons.h"
+#include "game/art/LanguageArt.h"
+#include "game/art/Type.h"
+#include "game/frontend/MultiLanguageButton.h"
+#include "game/header/BotonesHeader.h"
+#include "game/header/Header.h"
+#include "game/header/InfoHeader.h"
+
+namespace game::art::header {
+
+namespace pal = palette;
+using platform::MovieClip;
+using platform::Sprite;
+
+namespace {
+
+constexpr double R = 23;   // round buttons' radius
+constexpr double CX = 26;  // their centre, from their top-left
+constexpr double CY = 23;
+
+struct Look {
+    const char* name;
+    Color color;
+    button::IconFn icon;
+};
+
+std::vector<Look> looks() {
+    using G = Graphics;
+    return {
+        {"btMas", pal::blue, [](G& g, double x, double y, double s) { icon::menu(g, x, y, s, pal::white); }},
+        {"btMainMenu", pal::lightGreen, [](G& g, double x, double y, double s) { icon::home(g, x, y, s, pal::white); }},
+        {"btStats", pal::orange, [](G& g, double x, double y, double s) { icon::stats(g, x, y, s, pal::white); }},
+        {"btTrophies", 0xF5B800, [](G& g, double x, double y, double s) { icon::trophy(g, x, y, s, pal::white); }},
+        {"btUserOptions", pal::purple,
+         [](G& g, double x, double y, double s) { icon::gear(g, x, y, s, pal::white, pal::purple); }},
+        {"btInfo", pal::lightBlue, [](G& g, double x, double y, double s) { icon::info(g, x, y, s, pal::white); }},
+        {"btLeaderboards", pal::pink, [](G& g, double x, double y, double s) { icon::podium(g, x, y, s, pal::white); }},
+        {"btMyTolvo", pal::red,
+         [](G& g, double x, double y, double s) { icon::cards(g, x, y, s, pal::white, pal::red); }},
+    };
+}
+
+std::shared_ptr<MultiLanguageButton> made(const Look& look) {
+    auto b = std::make_shared<MultiLanguageButton>(1);
+    b->setName(look.name);
+    // The header plays its own click where it wants one.
+    b->setSilent(true);
+    b->addChild(button::circleBase(CX, CY, R, look.color));
+    auto glyph = newShape("icon");
+    look.icon(glyph->graphics(), CX, CY, R * 1.0);
+    b->addChild(glyph);
+    return b;
+}
+
+std::shared_ptr<MultiLanguageButton> languageButton() {
+    auto b = std::make_shared<MultiLanguageButton>(1);
+    b->setName("btLanguage");
+    b->setSilent(true);
+    b->addChild(button::circleBase(CX, CY, R, pal::white));
+    auto f = language::flag(R - 4);
+    f->setPosition(CX, CY);
+    b->addChild(f);
+    auto gloss = newShape("gloss");
+    ring(gloss->graphics(), CX, CY, R - 3, 2, pal::slate, 0.15);
+    ellipse(gloss->graphics(), CX - 5, CY - 11, 10, 4, pal::white, 0.35);
+    b->addChild(gloss);
+    return b;
+}
+
+std::shared_ptr<MovieClip> light() {
+    auto clip = std::make_shared<MovieClip>(3);
+    clip->setName("bufferStatus");
+    const double cx = 22, cy = 20, s = 38;
+    auto idle = newShape();
+    icon::cloud(idle->graphics(), cx, cy, s, pal::slateFaint);
+    icon::check(idle->graphics(), cx + 2, cy + 5, 15, pal::white);
+    auto loading = newShape();
+    icon::cloud(loading->graphics(), cx, cy, s, pal::lightBlue);
+    icon::arrowDown(loading->graphics(), cx + 2, cy + 4, 17, pal::white);
+    auto error = newShape();
+    icon::cloud(error->graphics(), cx, cy, s, pal::red);
+    icon::bang(error->graphics(), cx + 2, cy + 4, 17, pal::white);
+    clip->placeChild(idle, LIGHT_IDLE, LIGHT_IDLE);
+    clip->placeChild(loading, LIGHT_LOADING, LIGHT_LOADING);
+    clip->placeChild(error, LIGHT_ERROR, LIGHT_ERROR);
+    clip->gotoAndStop(LIGHT_IDLE);
+    clip->setPosition(66, 9);
+    clip->setMouseEnabled(false);
+    clip->setMouseChildren(false);
+    return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<MultiLanguageButton> roundButton(const std::string& name) {
+    if (name == "btLanguage") return languageButton();
+    for (auto& l : looks())
+        if (name == l.name) return made(l);
+    return made({"btMas", pal::blue, [](Graphics&, double, double, double) {}});
+}
+
+void buildHeader(Header& header) {
+    auto bg = std::make_shared<Sprite>();
+    bg->setName("background");
+    auto& g = bg->graphics();
+    softShadow(g, 0, 0, 1000, BAR_HEIGHT, 0, 3, 10, 0.18);
+    roundRect(g, 0, 0, 1000, BAR_HEIGHT, 0, pal::white);
+    // A rainbow seam along the lower edge.
+    const double seg = 1000.0 / pal::titleColors.size();
+    for (std::size_t i = 0; i < pal::titleColors.size(); ++i)
+        roundRect(g, i * seg, BAR_HEIGHT - 4, seg + 0.5, 4, 0, pal::titleColors[i]);
+    header.addChild(bg);
+
+    auto deco = std::make_shared<Sprite>();
+    deco->setName("headerDecoration");
+    auto& d = deco->graphics();
+    roundRect(d, 3, 3, 58, 52, 16, pal::skyLight);
+    star(d, 56, 10, 6, 2.4, 4, pal::yellow);
+    star(d, 60, 48, 4, 1.6, 4, pal::pink);
+    header.addChild(deco);
+
+    header.addChild(light());
+
+    auto info = std::make_shared<InfoHeader>();
+    info->setName("info");
+    header.addChild(info);
+
+    auto menu = std::make_shared<BotonesHeader>();
+    menu->setName("botones");
+    header.addChild(menu);
+}
+
+void buildBotones(BotonesHeader& menu) {
+    auto mas = roundButton("btMas");
+    mas->setPosition(8, 8);
+    menu.addChild(mas);
+    for (const char* name : {"btMainMenu", "btLanguage", "btStats", "btTrophies", "btUserOptions", "btInfo",
+                             "btLeaderboards", "btMyTolvo"}) {
+        auto b = roundButton(name);
+        b->setPosition(8, 8);
+        menu.addChild(b);
+    }
+    if (auto* my = menu.getChildByName("btMyTolvo")) my->setVisible(false);
+
+    auto tapa = std::make_shared<Sprite>();
+    tapa->setName("tapa");
+    tapa->graphics().beginFill(pal::slateDark, 0.28);
+    tapa->graphics().drawRect(0, 0, 100, 100);
+    tapa->graphics().endFill();
+    menu.addChild(tapa);
+}
+
+void buildInfo(InfoHeader& info) {
+    auto box = newShape("box");
+    auto& g = box->graphics();
+    pill(g, 0, 0, INFO_WIDTH, 44, pal::skyLight);
+    pill(g, 2, 2, INFO_WIDTH - 4, 40, pal::white, 0.55);
+    roundRect(g, 222, 9, 3, 26, 1.5, pal::slateFaint);
+    circle(g, 22, 22, 17, pal::yellow);
+    star(g, 22, 23, 11, 4.8, 5, pal::white);
+    circle(g, 246, 22, 17, pal::orange);
+    icon::bulb(g, 246, 22, 22, pal::white);
+    info.addChild(box);
+    auto score = textField("cScore", {26, pal::slate, true, platform::TextAlign::Left, 0.5}, 44, 7, 174, 34);
+    info.addChild(score);
+    auto hints = textField("cHintPoints", {26, pal::slate, true, platform::TextAlign::Left, 0.5}, 268, 7, 92, 34);
+    info.addChild(hints);
+    info.setY(8);
+}
+
+}  // namespace game::art::header

@@ -1,0 +1,428 @@
+#include <algorithm>
+#include <cmath>
+
+#include "game/art/Icons.h"
+#include "game/art/PlayArt.h"
+#include "game/art/Type.h"
+#include "game/frontend/MultiLanguageButton.h"
+#include "game/sections/play/SolveBoxBig.h"
+#include "game/sections/play/SolveBoxSmall.h"
+#include "game/sections/play/SolvedBig.h"
+#include "game/sections/play/SolvedSmall.h"
+#include "platform/text/TextField.h"
+
+// The answer panels and the result panels.
+namespace game::art::play {
+
+namespace pal = palette;
+using platform::MovieClip;
+using platform::Shape;
+using platform::Sprite;
+using platform::TextAlign;
+using platform::TextField;
+using platform::TextFieldType;
+
+namespace {
+
+// A white panel with a soft shadow, optionally with a band of the game's colours along its top.
+void panelShape(Graphics& g, double x, double y, double w, double h, double r, bool band = false) {
+    softShadow(g, x, y, w, h, r, 6, 14, 0.2);
+    roundRect(g, x, y + 5, w, h, r, pal::slateFaint);
+    roundRect(g, x, y, w, h, r, pal::white);
+    if (!band) return;
+    const double step = (w - 2 * r) / 9;
+    for (int i = 0; i < 9; ++i)
+        roundRect(g, x + r + i * step, y + 8, step - 3, 5, 2.5, pal::titleColors[static_cast<std::size_t>(i)], 0.9);
+}
+
+std::shared_ptr<MovieClip> twoFrames(const std::string& name, const std::function<void(Graphics&)>& first,
+                                     const std::function<void(Graphics&)>& second) {
+    auto clip = std::make_shared<MovieClip>(2);
+    clip->setName(name);
+    auto a = newShape();
+    first(a->graphics());
+    auto b = newShape();
+    second(b->graphics());
+    clip->placeChild(a, 1, 1);
+    clip->placeChild(b, 2, 2);
+    clip->gotoAndStop(1);
+    return clip;
+}
+
+// The frame around the answer field: calm, or red after a miss.
+std::shared_ptr<MovieClip> spaceClip(double w, double h) {
+    return twoFrames(
+        "space",
+        [w, h](Graphics& g) {
+            roundRect(g, -3, -3, w + 6, h + 6, 17, pal::slateFaint);
+            roundRect(g, 0, 0, w, h, 14, pal::paper);
+            roundRect(g, 6, 4, w - 12, 6, 3, pal::shadow, 0.05);
+        },
+        [w, h](Graphics& g) {
+            roundRect(g, -4, -4, w + 8, h + 8, 18, pal::red);
+            roundRect(g, 0, 0, w, h, 14, 0xFFF1F1);
+        });
+}
+
+std::shared_ptr<TextField> answerField(double x, double y, double w, double h, double size) {
+    auto t = textField("inputBox", {size, pal::slate, true, TextAlign::Left, 0.3}, x + 12, y, w - 24, h);
+    t->setType(TextFieldType::Input);
+    t->setSelectable(true);
+    t->setMaxChars(60);
+    t->setText("Type answer here");
+    centerTextOn(*t, y + h / 2);
+    return t;
+}
+
+// The hint bubble: its pointer's tip at the origin, the bubble above, growing to the right.
+std::shared_ptr<MovieClip> hintBubble(double size) {
+    auto bubble = std::make_shared<MovieClip>(1);
+    bubble->setName("hintBox");
+    bubble->setMouseEnabled(false);
+    bubble->setMouseChildren(false);
+    const double h = size * 2;
+    auto bg = std::make_shared<Stretch>(100, h, h / 2, pal::purple, pal::shade(pal::purple, 0.7));
+    bg->setName("bg");
+    bg->setPosition(-34, -h - 12);
+    bubble->addChild(bg);
+    auto tip = newShape("tip");
+    polygon(tip->graphics(), {{-12, -16}, {12, -16}, {0, 0}}, pal::shade(pal::purple, 0.7));
+    polygon(tip->graphics(), {{-10, -18}, {10, -18}, {0, -4}}, pal::purple);
+    bubble->addChild(tip);
+    const TextStyle style{size, pal::white, true, TextAlign::Left, size * 0.16};
+    auto shade = textField("box2", {size, pal::slateDark, true, TextAlign::Left, size * 0.16}, -16, 0, 900, h);
+    shade->setAlpha(0.25);
+    shade->setText("___");
+    centerTextOn(*shade, -h / 2 - 12 + 2);
+    bubble->addChild(shade);
+    auto box = textField("box", style, -16, 0, 900, h);
+    box->setText("___");
+    centerTextOn(*box, -h / 2 - 12 - 1);
+    bubble->addChild(box);
+    bubble->setVisible(false);
+    return bubble;
+}
+
+// The similarity badge: its pointer's tip at the origin, the bubble above.
+std::shared_ptr<MovieClip> matchBadge(double size) {
+    auto badge = std::make_shared<MovieClip>(1);
+    badge->setName("matchBox");
+    const double w = size * 4.4, h = size * 2;
+    auto& g = badge->graphics();
+    softShadow(g, -w / 2, -h - 10, w, h, h / 2, 3, 6, 0.2);
+    pill(g, -w / 2, -h - 10, w, h, pal::red);
+    polygon(g, {{-10, -12}, {10, -12}, {0, 0}}, pal::red);
+    roundRect(g, -w / 2 + h * 0.4, -h - 6, w - h * 0.8, h * 0.3, h * 0.15, pal::white, 0.2);
+    auto text = textField("percentBox", {size, pal::white, true, TextAlign::Center, 0.5}, -w / 2, 0, w, h);
+    text->setText("0%");
+    centerTextOn(*text, -h / 2 - 10);
+    badge->addChild(text);
+    return badge;
+}
+
+// The hint button: a bulb with the next hint's cost in a little badge.
+std::shared_ptr<MultiLanguageButton> hintButton(double d) {
+    auto b = roundButton("bHint", pal::yellow, d, [](Graphics& g, double cx, double cy, double s) {
+        icon::bulb(g, cx, cy + s * 0.04, s * 1.15, pal::white);
+    });
+    auto badge = newShape("costBadge");
+    circle(badge->graphics(), d * 0.86, d * 0.14, d * 0.24, pal::shadow, 0.15);
+    circle(badge->graphics(), d * 0.86, d * 0.12, d * 0.24, pal::white);
+    circle(badge->graphics(), d * 0.86, d * 0.12, d * 0.2, pal::purple);
+    b->addChild(badge);
+    auto box = textField("box", {d * 0.22, pal::white, true, TextAlign::Center, 0}, d * 0.62, 0, d * 0.48, d * 0.3);
+    box->setText("2");
+    centerTextOn(*box, d * 0.12);
+    b->addChild(box);
+    return b;
+}
+
+std::shared_ptr<MultiLanguageButton> reportButton(double d) {
+    return roundButton("bReport", pal::pink, d,
+                       [](Graphics& g, double cx, double cy, double s) { flagIcon(g, cx + s * 0.04, cy, s, pal::white); });
+}
+
+std::shared_ptr<MultiLanguageButton> shareButton(double d) {
+    auto b = roundButton("bShare", pal::lightBlue, d, [](Graphics& g, double cx, double cy, double s) {
+        circle(g, cx - 0.26 * s, cy, 0.14 * s, pal::white);
+        circle(g, cx + 0.24 * s, cy - 0.26 * s, 0.14 * s, pal::white);
+        circle(g, cx + 0.24 * s, cy + 0.26 * s, 0.14 * s, pal::white);
+        stroke(g, {{cx - 0.26 * s, cy}, {cx + 0.24 * s, cy - 0.26 * s}}, 0.08 * s, pal::white);
+        stroke(g, {{cx - 0.26 * s, cy}, {cx + 0.24 * s, cy + 0.26 * s}}, 0.08 * s, pal::white);
+    });
+    b->setVisible(false);
+    return b;
+}
+
+// The small "?" sticker before the subcategory line.
+void sticker(Graphics& g, double cx, double cy, double r) {
+    circle(g, cx, cy + 2, r, pal::shadow, 0.12);
+    circle(g, cx, cy, r, pal::purple);
+    curve(g, {{cx - 0.3 * r, cy - 0.28 * r}, {cx - 0.28 * r, cy - 0.62 * r}, {cx + 0.04 * r, cy - 0.62 * r},
+              {cx + 0.38 * r, cy - 0.58 * r}, {cx + 0.3 * r, cy - 0.24 * r}, {cx + 0.22 * r, cy}, {cx + 0.02 * r, cy + 0.08 * r},
+              {cx, cy + 0.16 * r}, {cx, cy + 0.26 * r}},
+          0.2 * r, pal::white);
+    circle(g, cx, cy + 0.56 * r, 0.12 * r, pal::white);
+}
+
+}  // namespace
+
+// --- answer panels ---
+
+void buildSolveBoxBig(SolveBoxBig& box) {
+    box.setTotalFrames(1);
+    // Background-local shapes: the input sits at (8, 8) in both layouts.
+    auto background = twoFrames(
+        "background",
+        [](Graphics& g) {
+            panelShape(g, 0, -50, 750, 160, 28);
+            sticker(g, 86, -24, 16);
+        },
+        [](Graphics& g) {
+            panelShape(g, 0, -102, 690, 276, 28);
+            sticker(g, 86, -24, 16);
+        });
+    background->setPosition(SolveBoxBig::WIDE.backgroundX, 0);
+    auto space = spaceClip(466, 56);
+    space->setPosition(8, 8);
+    background->addChild(space);
+    box.addChild(background);
+
+    auto category = textField("categoryBox", {19, pal::slateSoft, true, TextAlign::Left, 0.3}, SolveBoxBig::WIDE.categoryX,
+                              -40, 360, 30);
+    category->setText("");
+    box.addChild(category);
+    box.addChild(answerField(SolveBoxBig::WIDE.inputX, 8, 466, 56, 26));
+
+    auto ok = pillButton("bOk", pal::green, 86, 56, 24);
+    ok->setPosition(SolveBoxBig::WIDE.okX, 8);
+    box.addChild(ok);
+    auto pass = pillButton("bPass", pal::orange, 96, 56, 19);
+    pass->setPosition(SolveBoxBig::WIDE.passX, 8);
+    box.addChild(pass);
+    auto report = reportButton(36);
+    report->setPosition(SolveBoxBig::WIDE.report.x, SolveBoxBig::WIDE.report.y);
+    box.addChild(report);
+    auto share = shareButton(36);
+    share->setPosition(SolveBoxBig::WIDE.report.x - 46, SolveBoxBig::WIDE.report.y);
+    box.addChild(share);
+    auto hint = hintButton(84);
+    hint->setPosition(SolveBoxBig::WIDE.hint.x, SolveBoxBig::WIDE.hint.y);
+    box.addChild(hint);
+
+    auto hand = failureHand();
+    hand->setScale(0.62);
+    hand->setVisible(false);
+    box.addChild(hand);
+    auto pointing = pointingHand();
+    pointing->setPosition(SolveBoxBig::WIDE.pointingHandX, 36);
+    box.addChild(pointing);
+
+    box.addChild(hintBubble(26));
+    box.addChild(matchBadge(22));
+}
+
+void buildSolveBoxSmall(SolveBoxSmall& box) {
+    box.setTotalFrames(2);
+    auto background = twoFrames(
+        "background", [](Graphics& g) { panelShape(g, -266, -100, 532, 262, 30); },
+        [](Graphics& g) { panelShape(g, -266, -100, 974, 150, 30); });
+    auto space = spaceClip(360, 70);
+    space->setPosition(-251, -34);
+    background->addChild(space);
+    box.addChild(background);
+
+    auto category = textField("categoryBox", {22, pal::slateSoft, true, TextAlign::Left, 0.3}, -220, -90, 380, 36);
+    category->setText("");
+    box.addChild(category);
+    auto mark = newShape("sticker");
+    sticker(mark->graphics(), -236, -71, 15);
+    box.addChild(mark);
+    box.addChild(answerField(-251, -34, 360, 70, 30));
+
+    auto ok = pillButton("bOk", pal::green, 120, 70, 28);
+    ok->setPosition(125, -34);
+    box.addChild(ok);
+    auto hint = hintButton(76);
+    hint->setPosition(SolveBoxSmall::WIDE.hint.x, SolveBoxSmall::WIDE.hint.y - 3);
+    box.addChild(hint);
+    auto pass = pillButton("bPass", pal::orange, 100, 70, 22);
+    pass->setPosition(SolveBoxSmall::WIDE.pass.x, SolveBoxSmall::WIDE.pass.y);
+    box.addChild(pass);
+    auto report = pillButton("bReport", pal::pink, 100, 70, 18);
+    report->setPosition(SolveBoxSmall::WIDE.report.x, SolveBoxSmall::WIDE.report.y);
+    box.addChild(report);
+    auto share = shareButton(70);
+    share->setPosition(490, -34);
+    box.addChild(share);
+
+    box.addChild(hintBubble(28));
+    box.addChild(matchBadge(24));
+}
+
+// --- result panels ---
+
+namespace {
+
+std::shared_ptr<Sprite> scoresClip() {
+    auto scores = std::make_shared<Sprite>();
+    scores->setName("scores");
+    auto starIcon = newShape("starIcon");
+    circle(starIcon->graphics(), 0, 0, 22, pal::yellow);
+    star(starIcon->graphics(), 0, 1, 15, 7, 5, pal::white);
+    scores->addChild(starIcon);
+    auto score = textField("cScore", {28, pal::slate, true, TextAlign::Left, 0.3}, 0, 0, 220, 40);
+    score->setText("+50 (x1)");
+    scores->addChild(score);
+
+    auto clock = newShape("clockIcon");
+    circle(clock->graphics(), 0, 0, 22, pal::lightBlue);
+    clockIcon(clock->graphics(), 0, 1, 30, pal::white, pal::lightBlue);
+    scores->addChild(clock);
+    auto bonus = textField("cBonus", {28, pal::slate, true, TextAlign::Left, 0.3}, 0, 0, 110, 40);
+    bonus->setText("+0");
+    scores->addChild(bonus);
+
+    auto bulb = newShape("bulbIcon");
+    circle(bulb->graphics(), 0, 0, 22, pal::purple);
+    icon::bulb(bulb->graphics(), 0, 1, 32, pal::white);
+    scores->addChild(bulb);
+    auto track = newShape("hintTrack");
+    pill(track->graphics(), -4, -4, HINT_BAR_WIDTH + 8, 26, pal::slateFaint);
+    scores->addChild(track);
+    auto bar = newShape("hintBar");
+    pill(bar->graphics(), 0, 0, HINT_BAR_WIDTH, 18, pal::purple);
+    roundRect(bar->graphics(), 6, 3, HINT_BAR_WIDTH - 12, 5, 2.5, pal::white, 0.3);
+    bar->setScaleX(0.1);
+    scores->addChild(bar);
+    auto hints = textField("cHints", {28, pal::purple, true, TextAlign::Left, 0.3}, 0, 0, 70, 40);
+    hints->setText("");
+    scores->addChild(hints);
+    return scores;
+}
+
+// Puts a scores item (icon, then its text or bar) with the icon centred on (x, y).
+void placeItem(Sprite& scores, const char* iconName, const char* valueName, double x, double y) {
+    if (auto* i = scores.getChildByName(iconName)) i->setPosition(x, y);
+    if (auto* t = scores.child<TextField>(valueName)) {
+        t->setX(x + 30);
+        centerTextOn(*t, y);
+    }
+}
+
+void placeBar(Sprite& scores, double x, double y) {
+    if (auto* i = scores.getChildByName("bulbIcon")) i->setPosition(x, y);
+    if (auto* t = scores.getChildByName("hintTrack")) t->setPosition(x + 34, y - 9);
+    if (auto* b = scores.getChildByName("hintBar")) b->setPosition(x + 34, y - 9);
+    if (auto* t = scores.child<TextField>("cHints")) {
+        t->setX(x + 44 + HINT_BAR_WIDTH);
+        centerTextOn(*t, y);
+    }
+}
+
+std::shared_ptr<MovieClip> colorsDecoration() {
+    auto colors = std::make_shared<MovieClip>(1);
+    colors->setName("colors");
+    colors->setMouseEnabled(false);
+    auto& g = colors->graphics();
+    // Rays of the nine colours fanning out from behind the panel.
+    const int rays = 18;
+    for (int i = 0; i < rays; ++i) {
+        const double a0 = M_PI + i * M_PI / rays, a1 = a0 + M_PI / rays * 0.6;
+        const double r = 600;
+        polygon(g, {{0, 140}, {r * std::cos(a0), 140 + r * std::sin(a0) * 0.62}, {r * std::cos(a1), 140 + r * std::sin(a1) * 0.62}},
+                pal::titleColors[static_cast<std::size_t>(i % 9)], 0.22);
+    }
+    return colors;
+}
+
+void buildSolvedParts(Solved& panel, bool big) {
+    const double wideW = 860, wideH = 232;
+    const double compactW = big ? 660 : 500, compactH = big ? 306 : 350;
+    auto bg = twoFrames(
+        "tolvobg", [=](Graphics& g) { panelShape(g, -compactW / 2, 0, compactW, compactH, 32); },
+        [=](Graphics& g) { panelShape(g, -wideW / 2, 0, wideW, wideH, 32); });
+    panel.addChild(bg);
+
+    auto backing = std::make_shared<Stretch>(300, 62, 31, pal::green, pal::shade(pal::green, 0.7), Stretch::Anchor::Center);
+    backing->setName("solvedBg");
+    backing->setY(-31);
+    panel.addChild(backing);
+    auto title = textField("solvedTitle", {30, pal::white, true, TextAlign::Center, 1}, -350, 0, 700, 50);
+    title->setText("GOOD TOLVO!");
+    centerTextOn(*title, -2);
+    panel.addChild(title);
+
+    auto answer = textField("answerBox", {46, pal::slate, true, TextAlign::Center, 1}, -400, 40, 800, 64);
+    answer->setText("");
+    panel.addChild(answer);
+    panel.addChild(scoresClip());
+
+    auto next = pillButton("bNext", pal::green, 180, 60, 26);
+    panel.addChild(next);
+    auto report = reportButton(46);
+    panel.addChild(report);
+    auto share = shareButton(46);
+    panel.addChild(share);
+}
+
+}  // namespace
+
+void buildSolvedBig(SolvedBig& panel) {
+    panel.addChild(colorsDecoration());
+    buildSolvedParts(panel, true);
+    auto hand = successHand();
+    hand->setScale(0.74);
+    panel.addChild(hand);
+    arrangeSolved(panel, false);
+}
+
+void buildSolvedSmall(SolvedSmall& panel) {
+    buildSolvedParts(panel, false);
+    arrangeSolved(panel, false);
+}
+
+void arrangeSolved(Solved& panel, bool compact) {
+    const bool big = dynamic_cast<SolvedBig*>(&panel) != nullptr;
+    auto* scores = panel.child<Sprite>("scores");
+    auto* answer = panel.child<TextField>("answerBox");
+    auto* next = panel.getChildByName("bNext");
+    auto* report = panel.getChildByName("bReport");
+    auto* share = panel.getChildByName("bShare");
+    auto* hand = panel.getChildByName("hand");
+    if (!scores || !answer || !next || !report || !share) return;
+    if (!compact) {
+        answer->setBoxSize(780, 64);
+        answer->setX(-390);
+        scores->setPosition(0, 136);
+        placeItem(*scores, "starIcon", "cScore", -360, 0);
+        placeItem(*scores, "clockIcon", "cBonus", -80, 0);
+        placeBar(*scores, 100, 0);
+        next->setPosition(220, 166);
+        report->setPosition(-404, 172);
+        share->setPosition(-350, 172);
+        if (hand) hand->setPosition(-486, 236);
+        return;
+    }
+    const double half = big ? 330 : 250;
+    answer->setBoxSize(2 * half - 40, 64);
+    answer->setX(-half + 20);
+    scores->setPosition(0, 130);
+    if (big) {
+        placeItem(*scores, "starIcon", "cScore", -270, 0);
+        placeItem(*scores, "clockIcon", "cBonus", 40, 0);
+        placeBar(*scores, -120, 60);
+        next->setPosition(half - 210, 232);
+        report->setPosition(-half + 24, 238);
+    } else {
+        placeItem(*scores, "starIcon", "cScore", -200, 0);
+        placeItem(*scores, "clockIcon", "cBonus", 80, 0);
+        placeBar(*scores, -120, 60);
+        next->setPosition(half - 200, 272);
+        report->setPosition(-half + 24, 278);
+    }
+    share->setPosition(report->x() + 56, report->y());
+    if (hand) hand->setPosition(-half - 56, 300);
+}
+
+}  // namespace game::art::play

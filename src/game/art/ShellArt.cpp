@@ -1,0 +1,155 @@
+#include "game/art/ShellArt.h"
+
+#include "game/BrislanSplash.h"
+#include "game/PublisherSplash.h"
+#include "game/Tolvo.h"
+#include "game/art/Icons.h"
+#include "game/art/Shapes.h"
+#include "game/art/Type.h"
+
+namespace game::art::shell {
+
+namespace pal = palette;
+using platform::GradientStop;
+using platform::Sprite;
+
+Panel::Panel(double w, double h, Color face, Color lip) : w_(w), h_(h), face_(face), lip_(lip) { redraw(); }
+
+void Panel::setWidth(double w) {
+    if (!(w > 0)) return;
+    w_ = w;
+    redraw();
+}
+
+void Panel::setHeight(double h) {
+    if (!(h > 0)) return;
+    h_ = h;
+    redraw();
+}
+
+void Panel::redraw() {
+    auto& g = graphics();
+    g.clear();
+    double r = std::min(CARD_RADIUS, h_ / 2);
+    // Everything inside w x h, so the panel measures exactly the size it was given.
+    roundRect(g, 0, 0, w_, h_, r, lip_);
+    roundRect(g, 0, 0, w_, h_ - 4, r, face_);
+}
+
+namespace {
+
+std::shared_ptr<Sprite> backdrop(Color inner, Color outer) {
+    auto s = std::make_shared<Sprite>();
+    s->setName("backdrop");
+    auto& g = s->graphics();
+    g.beginRadialGradient(0, 0, 640, {GradientStop{0, inner, 1}, GradientStop{1, outer, 1}});
+    g.drawRect(-512, -384, 1024, 768);
+    g.endFill();
+    return s;
+}
+
+std::shared_ptr<Sprite> loaderBar() {
+    auto loader = std::make_shared<Sprite>();
+    loader->setName("loader");
+    pill(loader->graphics(), 0, -6, LOADER_WIDTH, 12, pal::white, 0.55);
+    auto progress = std::make_shared<Sprite>();
+    progress->setName("progress");
+    roundRect(progress->graphics(), 0, -6, LOADER_WIDTH, 12, 0, pal::skyDeep);
+    roundRect(progress->graphics(), 0, -6, LOADER_WIDTH, 4, 0, pal::white, 0.3);
+    auto mask = newShape();
+    pill(mask->graphics(), 0, -6, LOADER_WIDTH, 12, pal::white);
+    progress->setMask(mask);
+    progress->setScaleX(0);
+    loader->addChild(progress);
+    loader->setX(LOADER_X);
+    loader->setMouseEnabled(false);
+    loader->setMouseChildren(false);
+    return loader;
+}
+
+std::shared_ptr<Sprite> awards() {
+    auto layer = std::make_shared<Sprite>();
+    layer->setName("awardsLayer");
+    auto bg = std::make_shared<Panel>(260, 116, pal::white, pal::slateFaint);
+    bg->setName("bg");
+    layer->addChild(bg);
+    auto badge = newShape("badge");
+    circle(badge->graphics(), 33, 26, 17, pal::yellow);
+    icon::trophy(badge->graphics(), 33, 26, 20, pal::white);
+    star(badge->graphics(), 58, 18, 6, 2.5, 5, pal::orange);
+    star(badge->graphics(), 68, 32, 4, 1.8, 5, pal::pink);
+    layer->addChild(badge);
+    auto title = textField("trophyTitle", {17, pal::orange, true, platform::TextAlign::Left, 0.6}, 17, 46, 200, 24);
+    title->setAutoSize(platform::TextFieldAutoSize::Left);
+    layer->addChild(title);
+    auto name = textField("trophyName", {22, pal::slate, true, platform::TextAlign::Left, 0}, 17, 68, 200, 28);
+    name->setAutoSize(platform::TextFieldAutoSize::Left);
+    layer->addChild(name);
+    layer->setX(12);
+    layer->setMouseEnabled(false);
+    layer->setMouseChildren(false);
+    return layer;
+}
+
+std::shared_ptr<Sprite> holder(const char* name) {
+    auto s = std::make_shared<Sprite>();
+    s->setName(name);
+    return s;
+}
+
+}  // namespace
+
+void buildMain(Tolvo& main) {
+    main.addChild(holder("contentsHolder"));
+    main.addChild(holder("headerHolder"));
+    main.addChild(awards());
+    auto studio = std::make_shared<BrislanSplash>();
+    studio->setName("splashScreen");
+    main.addChild(studio);
+    auto publisher = std::make_shared<PublisherSplash>();
+    publisher->setName("publisherSplash");
+    main.addChild(publisher);
+    main.addChild(loaderBar());
+}
+
+std::shared_ptr<Sprite> studioMark() {
+    auto logo = std::make_shared<Sprite>();
+    auto& g = logo->graphics();
+    // Three paint dots and a brush swoosh over the name.
+    circle(g, -36, -36, 24, pal::blue);
+    circle(g, 0, -48, 24, pal::pink, 0.92);
+    circle(g, 36, -36, 24, pal::yellow, 0.92);
+    curve(g, {{-96, -4}, {0, 20}, {96, -4}}, 8, pal::slate);
+    auto word = textField("word", {58, pal::slate, true, platform::TextAlign::Center, 1}, -180, 0, 360, 66);
+    word->setText("brislan");
+    logo->addChild(word);
+    return logo;
+}
+
+void buildStudioSplash(BrislanSplash& splash) {
+    splash.addChild(backdrop(pal::white, pal::skyLight));
+    auto logo = studioMark();
+    logo->setName("logo");
+    auto sub = textField("studio", {20, pal::slateSoft, true, platform::TextAlign::Center, 8}, -180, 70, 360, 30);
+    sub->setText("STUDIO");
+    logo->addChild(sub);
+    splash.addChild(logo);
+    splash.setMouseChildren(false);
+}
+
+void buildPublisherSplash(PublisherSplash& splash) {
+    splash.addChild(backdrop(0x2E4562, pal::slateDark));
+    auto logo = std::make_shared<Sprite>();
+    logo->setName("logo");
+    auto& g = logo->graphics();
+    ring(g, 0, -40, 64, 8, pal::white);
+    star(g, 0, -40, 40, 17, 5, pal::yellow);
+    circle(g, 0, -40, 8, pal::orange);
+    auto word = textField("word", {26, pal::white, true, platform::TextAlign::Center, 10}, -200, 40, 400, 40);
+    word->setText("PRESENTS");
+    logo->addChild(word);
+    splash.addChild(logo);
+    splash.setMouseChildren(false);
+}
+
+}  // namespace game::art::shell

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "game/art/Palette.h"
+
+namespace game {
+class BrislanSplash;
+class PublisherSplash;
+class Tolvo;
+}  // namespace game
+
+// The main class's own artwork: the loading bar, the two splash screens and
+// the trophy banner, stacked as start-up expects.
+namespace game::art::shell {
+
+// The loading bar: a track 1000 wide with the child `progress`, scaled in x from 0 to 1.
+inline constexpr double LOADER_WIDTH = 1000;
+inline constexpr double LOADER_X = 11;
+
+// A rounded panel that is redrawn, not stretched, when its size is set.
+class Panel : public platform::Shape {
+public:
+    Panel(double w, double h, palette::Color face, palette::Color lip);
+    void setWidth(double w) override;
+    void setHeight(double h) override;
+
+private:
+    void redraw();
+    double w_, h_;
+    palette::Color face_, lip_;
+};
+
+// Places loader, splashScreen, publisherSplash, awardsLayer, contentsHolder
+// and headerHolder on the main class (holders lowest, loader on top).
+void buildMain(Tolvo& main);
+
+void buildStudioSplash(BrislanSplash& splash);
+// The studio's mark (paint dots over its name), centred on its origin, about 300 x 110.
+std::shared_ptr<platform::Sprite> studioMark();
+void buildPublisherSplash(PublisherSplash& splash);
+
+}  // namespace game::art::shell

@@ -1,0 +1,194 @@
+#include "game/art/SnapshotScript.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cairo.h>
+
+#include <cstdio>
+#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "game/Data.h"
+#include "game/Tolvo.h"
+#include "platform/display/Container.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/LaunchOptions.h"
+#include "platform/net/AmfRemotingConnection.h"
+#include "platform/storage/Storage.h"
+#include "platform/system/Capabilities.h"
+#include "platform/system/ScreenMetrics.h"
+
+namespace game::art::snapshot {
+
+using platform::DisplayObject;
+
+namespace {
+
+bool shown(const DisplayObject& o) {
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible() || p->alpha() <= 0) return false;
+    return true;
+}
+
+DisplayObject* search(const platform::Container& c, const std::string& name) {
+    // Topmost first, as a finger would find it.
+    for (int i = c.numChildren() - 1; i >= 0; --i) {
+        auto* child = c.getChildAt(i);
+        if (child->name() == name && shown(*child)) return child;
+        if (auto* sub = dynamic_cast<const platform::Container*>(child))
+            if (auto* hit = search(*sub, name)) return hit;
+    }
+    return nullptr;
+}
+
+bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// Lays PNGs side by side at one height, on white.
+bool contactSheet(const std::vector<std::filesystem::path>& shots, const std::filesystem::path& file, int height) {
+    std::vector<cairo_surface_t*> images;
+    double total = 0;
+    const double gap = 16;
+    for (auto& p : shots) {
+        cairo_surface_t* img = cairo_image_surface_create_from_png(p.c_str());
+        if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(img);
+            continue;
+        }
+        total += cairo_image_surface_get_width(img) * double(height) / cairo_image_surface_get_height(img) + gap;
+        images.push_back(img);
+    }
+    if (images.empty()) return false;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(total + gap), height + int(2 * gap));
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    double x = gap;
+    for (auto* img : images) {
+        double s = double(height) / cairo_image_surface_get_height(img);
+        cairo_save(cr);
+        cairo_translate(cr, x, gap);
+        cairo_scale(cr, s, s);
+        cairo_set_source_surface(cr, img, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        x += cairo_image_surface_get_width(img) * s + gap;
+        cairo_surface_destroy(img);
+    }
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(sheet, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    return ok;
+}
+
+// Advances the clock a frame at a time with a little real time between
+// frames, so answers of a real server arrive along the way.
+void settle(platform::HeadlessHost& host, double ms) {
+    const double frame = 1000.0 / 30;
+    for (double t = 0; t < ms; t += frame) {
+        host.advance(std::min(frame, ms - t));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace
+
+DisplayObject* findVisible(platform::HeadlessHost& host, const std::string& name) {
+    return search(host.stage(), name);
+}
+
+int run(const std::vector<std::string>& args) {
+    auto o = platform::LaunchOptions::parse(args);
+    for (auto& e : o.errors) std::fprintf(stderr, "tolvo-snapshot: %s (ignored)\n", e.c_str());
+    std::filesystem::path out = o.option("out", ".");
+    std::vector<std::string> steps = o.positional;
+    if (steps.empty()) steps = {"start", "shot:language.png", "lang:0", "shot:main.png"};
+    if (o.hasOption("gateway"))
+        Data::gatewayUrl = o.option("gateway");
+    else if (o.hasOption("host"))
+        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(o.option("host"));
+
+    // Player files of a throwaway player, never the real one's.
+    auto root = std::filesystem::temp_directory_path() / ("tolvo-snapshot-" + std::to_string(::getpid()));
+    platform::Storage::overrideRoot(root);
+
+    int w = o.screen.width.value_or(1280), h = o.screen.height.value_or(800);
+    platform::HeadlessHost host(w, h, o.screen.dpi);
+    platform::ScreenMetrics::main().force(o.screen);
+    if (o.backKey) platform::Capabilities::setHasBackKey(*o.backKey);
+    auto main = std::make_shared<Tolvo>();
+    host.stage().addChild(main);
+    std::filesystem::create_directories(out);
+
+    int failures = 0;
+    std::vector<std::filesystem::path> shots;
+    for (const auto& step : steps) {
+        std::string arg = step.substr(step.find(':') == std::string::npos ? step.size() : step.find(':') + 1);
+        if (step == "start") {
+            host.advance(10600);
+        } else if (startsWith(step, "lang:")) {
+            if (auto* b = findVisible(host, "b" + arg)) host.tap(*b);
+            else ++failures;
+            settle(host, 3200);
+        } else if (startsWith(step, "tap:")) {
+            if (auto* b = findVisible(host, arg)) host.tap(*b);
+            else {
+                std::fprintf(stderr, "tolvo-snapshot: nothing named %s to tap\n", arg.c_str());
+                ++failures;
+            }
+            settle(host, 100);
+        } else if (startsWith(step, "section:")) {
+            main->putSection(arg);
+            settle(host, 2200);
+        } else if (startsWith(step, "trophy:")) {
+            if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
+            settle(host, 400);
+        } else if (step == "back") {
+            host.back();
+            settle(host, 2200);
+        } else if (startsWith(step, "resize:")) {
+            if (auto size = platform::ScreenMetrics::parseSize(arg)) {
+                host.resize(*size->width, *size->height);
+                platform::ScreenMetrics::main().setHostScreen(*size->width, *size->height, o.screen.dpi);
+            }
+            host.advance(100);
+        } else if (startsWith(step, "wait:")) {
+            settle(host, std::atof(arg.c_str()));
+        } else if (startsWith(step, "shot:")) {
+            auto file = out / arg;
+            if (host.snapshot(file)) {
+                std::printf("tolvo-snapshot: wrote %s\n", file.c_str());
+                shots.push_back(file);
+            } else {
+                ++failures;
+            }
+        } else if (startsWith(step, "sheet:")) {
+            // sheet:FILE.png[@HEIGHT]: the shots so far, side by side.
+            std::string name = arg;
+            int height = 480;
+            if (auto at = name.find('@'); at != std::string::npos) {
+                height = std::max(64, std::atoi(name.c_str() + at + 1));
+                name = name.substr(0, at);
+            }
+            auto file = out / name;
+            if (contactSheet(shots, file, height))
+                std::printf("tolvo-snapshot: wrote %s\n", file.c_str());
+            else
+                ++failures;
+            shots.clear();
+        } else {
+            std::fprintf(stderr, "tolvo-snapshot: unknown step %s\n", step.c_str());
+            ++failures;
+        }
+    }
+    host.stage().removeChildren();
+    Data::data.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace game::art::snapshot

@@ -1,0 +1,101 @@
+#include "game/art/WidgetArt.h"
+
+#include <algorithm>
+
+#include "game/art/Shapes.h"
+#include "game/art/Type.h"
+#include "game/frontend/Scrollbar.h"
+#include "game/header/Score.h"
+#include "platform/text/Fonts.h"
+
+namespace game::art::widgets {
+
+namespace pal = palette;
+using platform::MovieClip;
+
+Bar::Bar(double width, double height, Color c, double alpha) : w_(width), h_(height), c_(c), alpha_(alpha) {
+    redraw();
+}
+
+void Bar::setHeight(double h) {
+    if (!(h > 0)) return;
+    h_ = h;
+    redraw();
+}
+
+void Bar::redraw() {
+    auto& g = graphics();
+    g.clear();
+    roundRect(g, 0, 0, w_, h_, std::min(w_, h_) / 2, c_, alpha_);
+}
+
+void buildScrollbar(Scrollbar& bar) {
+    auto track = std::make_shared<Bar>(SCROLLBAR_WIDTH, 100, pal::slate, 0.12);
+    track->setName("track");
+    bar.addChild(track);
+    auto thumb = std::make_shared<Bar>(SCROLLBAR_WIDTH, 40, pal::skyDeep);
+    thumb->setName("dragHandleMC");
+    bar.addChild(thumb);
+}
+
+void buildScore(Score& score) {
+    const double w = 30, h = 42, gap = 4;
+    for (int i = 1; i <= 7; ++i) {
+        auto digit = std::make_shared<MovieClip>(10);
+        digit->setName("digit" + std::to_string(i));
+        roundRect(digit->graphics(), 0, 2, w, h, 7, pal::slateDark);
+        roundRect(digit->graphics(), 0, 0, w, h, 7, pal::slate);
+        roundRect(digit->graphics(), 2, h / 2, w - 4, 1.5, 0, pal::slateDark, 0.6);
+        for (int d = 0; d <= 9; ++d) {
+            auto t = textField("d", {30, pal::white, true, platform::TextAlign::Center, 0}, 0, 0, w, h);
+            t->setText(std::to_string(d));
+            centerTextOn(*t, h / 2 + 1);
+            digit->placeChild(t, d + 1, d + 1);
+        }
+        digit->gotoAndStop(1);
+        digit->setX((i - 1) * (w + gap));
+        score.addChild(digit);
+    }
+}
+
+platform::TextFormat comboFormat() {
+    platform::TextFormat f;
+    f.font = std::string(platform::Fonts::DEFAULT_FAMILY);
+    f.size = 24;
+    f.color = pal::slate;
+    f.bold = false;
+    f.italic = false;
+    f.align = platform::TextAlign::Left;
+    f.letterSpacing = 0;
+    return f;
+}
+
+void drawComboBox(platform::Graphics& g, double w, double h, bool open) {
+    softShadow(g, 0, 0, w, h, 12, 2, 6, 0.14);
+    roundRect(g, 0, 0, w, h, 12, open ? pal::skyDeep : pal::slateFaint);
+    roundRect(g, 2, 2, w - 4, h - 4, 10, pal::white);
+    // The chevron in a round badge at the right.
+    double cx = w - h / 2, cy = h / 2;
+    circle(g, cx, cy, h * 0.32, pal::skyLight);
+    double s = h * 0.14;
+    if (open)
+        stroke(g, {{cx - s, cy + s * 0.5}, {cx, cy - s * 0.5}, {cx + s, cy + s * 0.5}}, 3, pal::slate);
+    else
+        stroke(g, {{cx - s, cy - s * 0.5}, {cx, cy + s * 0.5}, {cx + s, cy - s * 0.5}}, 3, pal::slate);
+}
+
+void drawComboList(platform::Graphics& g, double w, double h) {
+    // Shadow 2 units down and right, soft as a blur of 6.
+    softShadow(g, 2, 0, w, h, 10, 2, 12, 0.4);
+    roundRect(g, 0, 0, w, h, 10, pal::white);
+}
+
+void drawComboRow(platform::Graphics& g, double w, double h, bool highlighted, bool selected) {
+    g.clear();
+    if (selected) roundRect(g, 0, 0, w, h, 8, pal::sky, 0.55);
+    if (highlighted) roundRect(g, 0, 0, w, h, 8, pal::skyLight);
+    // An invisible fill, so the whole row takes taps.
+    roundRect(g, 0, 0, w, h, 0, pal::white, 0);
+}
+
+}  // namespace game::art::widgets

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/Sprite.h"
+
+namespace platform {
+class PointerEvent;
+class TextField;
+}  // namespace platform
+
+namespace game {
+
+class CustomCellRenderer;
+class Scrollbar;
+
+// The game's drop-down picker: a closed box showing the selection (or the
+// prompt) that opens a list of at most 10 rows of 48 units above everything,
+// on the display root. Picking a row selects it, closes the list and sends
+// CHANGE when the selection changed.
+class CustomComboBox : public platform::Sprite {
+public:
+    struct Item {
+        std::string label;
+        nlohmann::json data;
+    };
+    static constexpr const char* CHANGE = "change";
+
+    explicit CustomComboBox(double width = 320, double height = 48);
+    ~CustomComboBox() override;
+
+    void addItem(Item item);
+    void removeAll();
+    int length() const { return static_cast<int>(items_.size()); }
+    const Item* getItemAt(int index) const;
+
+    const std::string& prompt() const { return prompt_; }
+    void setPrompt(std::string p);
+
+    // -1: nothing selected (the prompt shows).
+    int selectedIndex() const { return selected_; }
+    void setSelectedIndex(int index);
+    const Item* selectedItem() const { return getItemAt(selected_); }
+
+    int rowCount = 10;
+    double rowHeight = 48;
+
+    bool isOpen() const { return list_ != nullptr; }
+    void open();
+    void close();
+    // The rows of the open list (for tests and the tutorial), in item order.
+    std::vector<CustomCellRenderer*> rows() const;
+
+    // The closed box's text.
+    platform::TextField* textField() const;
+
+private:
+    void toggle();
+    void onRow(platform::PointerEvent& e);
+    void onRemoved();
+    void showSelection();
+
+    double w_, h_;
+    std::vector<Item> items_;
+    std::string prompt_;
+    int selected_ = -1;
+    std::shared_ptr<platform::Sprite> cover_;
+    std::shared_ptr<platform::Sprite> list_;
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/display/MovieClip.h"
+
+namespace platform {
+class Stage;
+}
+
+namespace game {
+
+// The base of every screen, panel and bar: one device-independent unit and one
+// layout hook. While on the display, every addition and every stage resize
+// computes the virtual screen size (stage pixels / density ratio), scales the
+// display root by that ratio and calls setScreenSize with the virtual size.
+class LiquidComponent : public platform::MovieClip {
+public:
+    static constexpr double SMALL_SCREEN_THRESHOLD = 12;  // cm of diagonal
+    static constexpr double TARGET_DPI_BIG_SCREEN = 120;
+    static constexpr double TARGET_DPI_SMALL_SCREEN = 240;
+
+    explicit LiquidComponent(int totalFrames = 1);
+    ~LiquidComponent() override;
+
+    std::int32_t currentWidth = 100;
+    std::int32_t currentHeight = 100;
+    double rootScaleFactor = 1;
+    bool onSmallScreen = false;
+
+    // The layout hook, with the virtual size of the area (the whole screen
+    // when called by the base).
+    virtual void setScreenSize(int width, int height);
+
+    // Origin to the middle of the area.
+    void center(int width, int height);
+    // Moves the component so its bounds (as getBounds reports them) are centred in the area.
+    void centerContents(int width, int height);
+    // Shrinks uniformly until the drawn content fits; never enlarges.
+    virtual void reduceIfNeeded(int width, int height);
+    // Stretch, contain (proportional) or cover (proportional + fillAll).
+    void scaleToFit(int width, int height, bool proportional = false, bool fillAll = true);
+
+    // The density ratio for a screen: dpi over the target of its class; 1 when
+    // the density is unknown or not positive.
+    static double densityRatio(double dpi, bool smallScreen);
+    // Whether a screen of resX x resY pixels at dpi has a diagonal under 12 cm.
+    static bool isSmallScreen(double resX, double resY, double dpi);
+
+    // Short text naming the component in trace lines.
+    virtual std::string describe() const;
+
+protected:
+    // The drawn extent at scale 1 in the parent's space, ignoring getBounds overrides.
+    platform::Rect drawnSizeAtScaleOne();
+
+private:
+    void attach();
+    void onAddedToStage();
+    void onRemovedFromStage();
+    void layout();
+
+    platform::WeakRef listenedStage_;
+    bool attached_ = false;
+};
+
+}  // namespace game

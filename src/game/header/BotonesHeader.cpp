@@ -1,0 +1,74 @@
+#include "game/header/BotonesHeader.h"
+
+#include "game/Data.h"
+#include "game/art/HeaderArt.h"
+#include "game/utils/GamecenterManager.h"
+#include "platform/input/PointerEvent.h"
+
+namespace game {
+
+using platform::PointerEvent;
+
+namespace {
+constexpr const char* BUTTON_NAMES[BotonesHeader::BUTTON_COUNT] = {
+    "btMainMenu", "btLanguage", "btStats", "btTrophies", "btUserOptions", "btInfo", "btLeaderboards"};
+}
+
+BotonesHeader::BotonesHeader() {
+    art::header::buildBotones(*this);
+    tapa = childByName("tapa");
+    if (tapa) removeChild(tapa.get());
+    for (int i = 0; i < BUTTON_COUNT; ++i) allButtons[static_cast<std::size_t>(i)] = getChildByName(BUTTON_NAMES[i]);
+    // Registered first, so every tap folds before its button's action runs.
+    if (auto* mas = getChildByName("btMas")) mas->addEventListener(PointerEvent::CLICK, this, &BotonesHeader::despliega);
+    for (auto* b : allButtons)
+        if (b) b->addEventListener(PointerEvent::CLICK, this, &BotonesHeader::onButtonTap);
+    if (tapa) tapa->addEventListener(PointerEvent::CLICK, this, &BotonesHeader::onButtonTap);
+    if (Data::data && Data::data->gamecenterManager)
+        Data::data->gamecenterManager->addEventListener(GamecenterManager::READY, this,
+                                                        &BotonesHeader::showLeaderboardsButton);
+    pliega();
+}
+
+void BotonesHeader::setScreenSize(int width, int height) {
+    bool row = rowLayout(width);
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        auto* b = allButtons[static_cast<std::size_t>(i)];
+        if (!b) continue;
+        if (row)
+            b->setPosition(8 + 70 * i, 8);
+        else
+            b->setPosition(8, 8 + 70 * i);
+    }
+    if (tapa) {
+        tapa->setWidth(width);
+        tapa->setHeight(height);
+    }
+    pliega();
+}
+
+void BotonesHeader::pliega() {
+    if (auto* mas = getChildByName("btMas")) mas->setVisible(true);
+    if (tapa && tapa->parent() == this) removeChild(tapa.get());
+    for (auto* b : allButtons)
+        if (b) b->setVisible(false);
+}
+
+void BotonesHeader::despliega() {
+    if (auto* mas = getChildByName("btMas")) mas->setVisible(false);
+    if (tapa && tapa->parent() != this) addChildAt(tapa, 1);
+    for (int i = 0; i < BUTTON_COUNT - 1; ++i)
+        if (auto* b = allButtons[static_cast<std::size_t>(i)]) b->setVisible(true);
+    std::shared_ptr<GamecenterManager> manager = Data::data ? Data::data->gamecenterManager : nullptr;
+    if (auto* lb = allButtons[BUTTON_COUNT - 1]) lb->setVisible(manager && manager->ready);
+}
+
+bool BotonesHeader::unfolded() const { return tapa && tapa->parent() == this; }
+
+void BotonesHeader::showLeaderboardsButton() {
+    if (allButtons[BUTTON_COUNT - 1] && allButtons[3]) allButtons[BUTTON_COUNT - 1]->setVisible(allButtons[3]->visible());
+}
+
+void BotonesHeader::onButtonTap() { pliega(); }
+
+}  // namespace game

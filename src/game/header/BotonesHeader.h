@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "game/frontend/LiquidComponent.h"
+
+namespace game {
+
+class MultiLanguageButton;
+
+// The header's fold-out menu: `btMas` unfolds seven round buttons (in a row
+// on screens wider than 600 units, else in a column) over a cover `tapa`
+// that folds them again.
+class BotonesHeader : public LiquidComponent {
+public:
+    static constexpr int BUTTON_COUNT = 7;
+
+    BotonesHeader();
+
+    // In layout order: btMainMenu, btLanguage, btStats, btTrophies, btUserOptions, btInfo, btLeaderboards.
+    std::array<platform::DisplayObject*, BUTTON_COUNT> allButtons{};
+    std::shared_ptr<platform::DisplayObject> tapa;
+
+    void setScreenSize(int width, int height) override;
+    void despliega();
+    void pliega();
+    bool unfolded() const;
+    // The leaderboard button takes the trophies button's visibility once the game service is ready.
+    void showLeaderboardsButton();
+
+    static bool rowLayout(int width) { return width / 600.0 > 1; }
+
+private:
+    void onButtonTap();
+};
+
+}  // namespace game

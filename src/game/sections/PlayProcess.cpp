@@ -1,0 +1,536 @@
+#include "game/sections/PlayProcess.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "game/Constants.h"
+#include "game/Copies.h"
+#include "game/Data.h"
+#include "game/DrawingString.h"
+#include "game/Hand.h"
+#include "game/Tolvo.h"
+#include "game/art/PlayArt.h"
+#include "game/frontend/MultiLanguageButton.h"
+#include "game/sections/play/Confetti.h"
+#include "game/sections/play/DrawTolvo.h"
+#include "game/sections/play/LoadTolvo.h"
+#include "game/sections/play/NoHintPoints.h"
+#include "game/sections/play/NoTolvo.h"
+#include "game/sections/play/SolveBoxBig.h"
+#include "game/sections/play/SolveBoxSmall.h"
+#include "game/sections/play/SolvedBig.h"
+#include "game/sections/play/SolvedSmall.h"
+#include "platform/core/Scheduler.h"
+#include "platform/display/Sprite.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/text/TextField.h"
+#include "platform/tween/Tweener.h"
+
+namespace game {
+
+using platform::Callback;
+using platform::DisplayObject;
+using platform::Ease;
+using platform::Event;
+using platform::MovieClip;
+using platform::PointerEvent;
+using platform::Prop;
+using platform::TextField;
+using platform::Tweener;
+
+namespace {
+
+// Keys of the section's delayed steps.
+const int kFlowKey = 0;
+const int kLayoutKey = 0;
+const int kTimeStampKey = 0;
+const int kTimeStampHideKey = 0;
+
+Tweener& tweener() { return Tweener::main(); }
+
+double screenWidth() { return Tolvo::WIDTH > 0 ? Tolvo::WIDTH : 1000; }
+
+pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
+
+int riddleNumber() { return DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
+
+// "x" and a whole number as such, any other number in its shortest form.
+std::string times(double n) {
+    if (std::isfinite(n) && std::floor(n) == n && std::abs(n) < 1e15) return "x" + std::to_string(static_cast<long long>(n));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "x%g", n);
+    return buf;
+}
+
+void setBadgeText(MovieClip* badge, const char* name, const std::string& text) {
+    if (!badge) return;
+    for (const char* n : {name, "shade"})
+        if (auto* t = badge->child<TextField>(n)) t->setText(text);
+}
+
+}  // namespace
+
+PlayProcess::PlayProcess() {
+    setName("playProcess");
+    art::play::buildPlayProcess(*this);
+    noTolvo = child<NoTolvo>("noTolvo");
+    multiplier = child<MovieClip>("multiplier");
+    timeStamp = child<MovieClip>("timeStamp");
+    drawTolvo = child<DrawTolvo>("drawTolvo");
+    loadingTolvo = child<LoadTolvo>("loadingTolvo");
+    noHintPoints = std::dynamic_pointer_cast<NoHintPoints>(childByName("noHintPoints"));
+    confettiHolder = child<platform::Sprite>("confettiHolder");
+
+    if (onSmallScreen) {
+        solveBox = std::make_shared<SolveBoxSmall>();
+        solved = std::make_shared<SolvedSmall>();
+    } else {
+        solveBox = std::make_shared<SolveBoxBig>();
+        solved = std::make_shared<SolvedBig>();
+    }
+    addChildAt(solveBox, std::min(SOLVE_BOX_INDEX, numChildren()));
+    addChildAt(solved, std::min(SOLVED_INDEX, numChildren()));
+
+    for (DisplayObject* o : {static_cast<DisplayObject*>(noTolvo), static_cast<DisplayObject*>(multiplier),
+                             static_cast<DisplayObject*>(timeStamp), static_cast<DisplayObject*>(solveBox.get()),
+                             static_cast<DisplayObject*>(solved.get())})
+        if (o) o->setVisible(false);
+    solveBoxPos = {solveBox->x(), solveBox->y()};
+    solvedPos = {solved->x(), solved->y()};
+    if (timeStamp) timeStampPos = {timeStamp->x(), timeStamp->y()};
+    if (loadingTolvo) loadingPos = {loadingTolvo->x(), loadingTolvo->y()};
+
+    addEventListener(Event::ADDED_TO_STAGE, this, &PlayProcess::init);
+    addEventListener(Event::REMOVED_FROM_STAGE, this, &PlayProcess::dispose);
+}
+
+PlayProcess::~PlayProcess() {
+    if (Data::data) {
+        Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
+        Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+    }
+    if (noHintPoints && noHintPoints->parent()) noHintPoints->parent()->removeChild(noHintPoints.get());
+}
+
+// --- delayed steps of the play flow ---
+
+void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
+    const auto token = ++flowToken_;
+    tweener().delayedCall(delay, Callback::keyed(this, &kFlowKey, [this, token, step] { runStep(token, step); }));
+}
+
+void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
+    // A step overtaken by a newer one, or left over from a riddle that is gone, does nothing.
+    if (token != flowToken_) return;
+    if ((step == &PlayProcess::showSolveBox || step == &PlayProcess::showSolved) && !riddle()) return;
+    (this->*step)();
+}
+
+void PlayProcess::reset() {
+    ++flowToken_;
+    if (Data::data) {
+        Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
+        Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+    }
+}
+
+// --- layout ---
+
+void PlayProcess::setScreenSize(int width, int height) {
+    tweener().delayedCall(0.1, Callback::keyed(this, &kLayoutKey, [this, width, height] { setScreenSize2(width, height); }));
+}
+
+void PlayProcess::setScreenSize2(int width, int height) {
+    auto dock = [&](DisplayObject& panel, platform::Point& rest) -> platform::Rect {
+        const auto b = panel.getBounds(&panel);
+        const double bx = b.x * panel.scaleX(), bw = b.width * panel.scaleX();
+        const double by = b.y * panel.scaleY(), bh = b.height * panel.scaleY();
+        const double m = std::max(0.0, (width - bw) / 2);
+        // A slide cut short by the new size ends where it was going, then takes the new place.
+        tweener().killTweensOf(&panel, true);
+        rest = {-width / 2.0 + m - bx, height / 2.0 - bh - by - std::min(m, 20.0)};
+        panel.setPosition(rest.x, rest.y);
+        return {bx, by, bw, bh};
+    };
+    const auto sb = dock(*solveBox, solveBoxPos);
+    solveBox->placeHint();
+
+    if (drawTolvo) {
+        const double top = -height / 2.0 + 140;
+        const double bottom = solveBoxPos.y + sb.y;
+        const double room = std::max(1.0, bottom - top);
+        drawTolvo->setY((top + bottom) / 2);
+        drawTolvo->setVerticalSpace(onSmallScreen ? room : 0.8 * room);
+    }
+
+    dock(*solved, solvedPos);
+    if (timeStamp) {
+        timeStampPos = {solvedPos.x + (solved->compact ? 185 : 135), solvedPos.y - 73};
+        timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
+    }
+}
+
+// --- entry and the next riddle ---
+
+void PlayProcess::init() {
+    if (loadingTolvo)
+        if (auto* t = loadingTolvo->child<TextField>("loadingTolvo")) t->setText(Copies::getCopy("loadingTolvo"));
+    dispatchEvent(SHOW_FILTERS);
+    if (!solveBox->visible() && !solved->visible()) {
+        if (noTolvo) noTolvo->setVisible(false);
+        if (drawTolvo) {
+            drawTolvo->setVisible(false);
+            drawTolvo->dispose();
+        }
+        solved->setVisible(false);
+        if (loadingTolvo) loadingTolvo->setVisible(false);
+        schedule(0.5, &PlayProcess::playNextTolvo);
+    }
+    if (noHintPoints) {
+        if (auto* t = noHintPoints->child<TextField>("box1")) t->setText(Copies::getCopy("noHintPoints1"));
+        if (auto* close = noHintPoints->getChildByName("bClose"))
+            close->addEventListener(PointerEvent::CLICK, this, &PlayProcess::closeNoHintBox);
+    }
+    closeNoHintBox();
+}
+
+void PlayProcess::playNextTolvo() {
+    // Whatever was still pending of the flow is overtaken by this.
+    ++flowToken_;
+    if (noTolvo) noTolvo->setVisible(false);
+    if (loadingTolvo) {
+        loadingTolvo->setVisible(true);
+        if (auto* hand = loadingTolvo->child<Hand>("hand")) hand->doWait();
+        loadingTolvo->setPosition(screenWidth(), loadingPos.y);
+        tweener().to(loadingTolvo, 0.5, {{Prop::X, loadingPos.x}, {Prop::Y, loadingPos.y}},
+                     {.ease = Ease::CubicInOut, .overwrite = true});
+    }
+    auto node = riddle();
+    const int lan = Data::data ? std::clamp(Data::data->lan, 0, Constants::LANGUAGE_COUNT - 1) : 0;
+    if (node && std::string(node.attribute("lan").as_string()) == Constants::lanArray[static_cast<std::size_t>(lan)])
+        goPlay();
+    else
+        waitForTolvo();
+}
+
+void PlayProcess::waitForTolvo() {
+    if (!Data::data) return;
+    Data::data->addEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
+    Data::data->addEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+    Data::data->retrieveNewTolvo();
+}
+
+void PlayProcess::tolvoReady() {
+    Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
+    Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+    goPlay();
+    Data::data->trackEvent("play/TolvoReady");
+}
+
+void PlayProcess::tolvoError() {
+    Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
+    Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+    loadTolvoError(1);
+    Data::data->trackEvent("play/TolvoError");
+}
+
+void PlayProcess::loadTolvoError(double n) {
+    if (noTolvo) {
+        noTolvo->setVisible(true);
+        const int item = std::isfinite(n) ? static_cast<int>(std::clamp(n, -1.0, 1000.0)) : 0;
+        if (auto* t = noTolvo->child<TextField>("box")) t->setText(Copies::getCopy("errorMessages", item));
+        if (auto* retry = noTolvo->getChildByName("bRetry"))
+            retry->addEventListener(PointerEvent::CLICK, this, &PlayProcess::clicRetry);
+    }
+    if (loadingTolvo) {
+        tweener().killTweensOf(loadingTolvo);
+        loadingTolvo->setVisible(false);
+    }
+}
+
+void PlayProcess::clicRetry() {
+    if (noTolvo) {
+        if (auto* retry = noTolvo->getChildByName("bRetry"))
+            retry->removeEventListener(PointerEvent::CLICK, this, &PlayProcess::clicRetry);
+        noTolvo->setVisible(false);
+    }
+    playNextTolvo();
+    if (Data::data) Data::data->trackEvent("play/TolvoRetryLoad");
+}
+
+void PlayProcess::goPlay() {
+    if (loadingTolvo)
+        tweener().to(loadingTolvo, 0.5, {{Prop::X, -screenWidth()}, {Prop::Y, loadingPos.y}},
+                     {.ease = Ease::CubicInOut, .delay = 0.5, .onComplete = Callback(this, &PlayProcess::hideLoading)});
+    schedule(1, &PlayProcess::showSolveBox);
+}
+
+void PlayProcess::hideLoading() {
+    if (!loadingTolvo) return;
+    if (auto* hand = loadingTolvo->child<Hand>("hand")) hand->gotoAndStop(1);
+    loadingTolvo->setVisible(false);
+}
+
+// --- the answer panel ---
+
+std::string PlayProcess::riddleId() const {
+    auto node = riddle();
+    return std::string(node.attribute("lan").as_string()) + ":" + node.attribute("id").as_string();
+}
+
+void PlayProcess::slide(DisplayObject* panel, double toX, void (PlayProcess::*done)()) {
+    if (!panel) return;
+    panel->setCacheAsBitmap(true);
+    tweener().to(panel, 0.5, {{Prop::X, toX}},
+                 {.ease = Ease::CubicInOut, .delay = 0.1, .overwrite = true, .onComplete = Callback(this, done)});
+}
+
+void PlayProcess::listenToPanel(bool on) {
+    struct Handler {
+        const char* type;
+        void (PlayProcess::*fn)();
+    };
+    static const Handler handlers[] = {{SolveBox::CARD_SOLVED, &PlayProcess::cardSolved},
+                                       {SolveBox::CARD_PASSED, &PlayProcess::cardPassed},
+                                       {SolveBox::CARD_FAILED, &PlayProcess::cardFailed},
+                                       {SolveBox::CARD_BANNED, &PlayProcess::cardBanned},
+                                       {SolveBox::NO_HINT_POINTS, &PlayProcess::showNoHintBox},
+                                       {SolveBox::SHOW_HINT, &PlayProcess::showHintBox}};
+    for (const auto& h : handlers) {
+        if (on)
+            solveBox->addEventListener(h.type, this, h.fn);
+        else
+            solveBox->removeEventListener(h.type, this, h.fn);
+    }
+    listeningToPanel_ = on;
+}
+
+void PlayProcess::showSolveBox() {
+    initialTimer = static_cast<double>(platform::Scheduler::main().getTimer());
+    // A different riddle starts its own count of checks; the same one shown again keeps it.
+    const std::string id = riddleId();
+    if (id != lastPlayedRiddle_ && Data::data) Data::data->setCurrTolvoAttempts(0);
+    lastPlayedRiddle_ = id;
+    if (drawTolvo) {
+        drawTolvo->setVisible(true);
+        drawTolvo->init(riddle().child("drawing").text().as_string());
+        drawTolvo->addEventListener(Event::COMPLETE, solveBox.get(), &SolveBox::showSolveHand);
+    }
+    solveBox->init();
+    solveBox->setPosition(2 * screenWidth() + solveBoxPos.x, solveBoxPos.y);
+    solveBox->setVisible(true);
+    listenToPanel(true);
+    slide(solveBox.get(), solveBoxPos.x, &PlayProcess::solveBoxReady);
+}
+
+void PlayProcess::solveBoxReady() { solveBox->setCacheAsBitmap(false); }
+
+void PlayProcess::removeSolveBox() {
+    if (drawTolvo) drawTolvo->removeEventListener(Event::COMPLETE, solveBox.get(), &SolveBox::showSolveHand);
+    listenToPanel(false);
+    slide(solveBox.get(), -2 * screenWidth() + solveBoxPos.x, &PlayProcess::hideSolveBox);
+}
+
+void PlayProcess::hideSolveBox() {
+    solveBox->setCacheAsBitmap(false);
+    solveBox->setVisible(false);
+}
+
+void PlayProcess::showHintBox() {}
+
+void PlayProcess::showNoHintBox() {
+    auto* r = dynamic_cast<platform::Container*>(root());
+    if (!noHintPoints || !r || r == this) return;
+    r->addChild(noHintPoints);
+}
+
+void PlayProcess::closeNoHintBox() {
+    if (noHintPoints && noHintPoints->parent()) noHintPoints->parent()->removeChild(noHintPoints.get());
+}
+
+// --- outcomes ---
+
+int PlayProcess::timeBonus(std::int64_t ms) {
+    // 50 - t rounded halves up, in whole milliseconds: floor((50000 - ms + 500) / 1000), never below 0.
+    ms = std::max<std::int64_t>(ms, 0);
+    const std::int64_t base = static_cast<std::int64_t>(Constants::BONUS_TIME) * 1000;
+    if (ms >= base + 500) return 0;
+    return static_cast<int>((base - ms + 500) / 1000);
+}
+
+std::string PlayProcess::timeText(std::int64_t ms) {
+    ms = std::max<std::int64_t>(ms, 0);
+    const std::int64_t centis = (ms + 5) / 10;
+    if (centis >= 10000) return std::to_string((ms + 500) / 1000) + "s";
+    std::string out = std::to_string(centis / 100);
+    const int frac = static_cast<int>(centis % 100);
+    if (frac) {
+        out += '.';
+        out += static_cast<char>('0' + frac / 10);
+        if (frac % 10) out += static_cast<char>('0' + frac % 10);
+    }
+    return out + "s";
+}
+
+void PlayProcess::cardSolved() {
+    closeNoHintBox();
+    auto& data = *Data::data;
+    data.addSolvedTolvo(riddleNumber());
+    const std::int64_t ms =
+        std::max<std::int64_t>(0, platform::Scheduler::main().getTimer() - static_cast<std::int64_t>(initialTimer));
+    const double t = static_cast<double>(ms) / 1000;
+    if (t < data.fastestTolvo() && t < timeUsedLimit) data.setFastestTolvo(t);
+    data.setSequence(data.sequence() + 1);
+    if (data.sequence() > data.maxSequence()) data.setMaxSequence(data.sequence());
+    data.setMultiplier(std::min(100, data.sequence()));
+    const int points = Constants::BASE_POINTS * data.multiplier();
+    const int bonus = timeBonus(ms);
+    const long long total = static_cast<long long>(data.score()) + points + bonus;
+    data.setScore(static_cast<int>(std::min<long long>(total, INT_MAX)));
+    hintXP += std::min(data.sequence(), 3);
+
+    if (auto* s = solved->cScore()) s->setText("+" + std::to_string(points) + " (x" + std::to_string(data.multiplier()) + ")");
+    if (auto* b = solved->cBonus()) b->setText("+" + std::to_string(bonus));
+    if (hintXP >= Constants::HINT_COST) {
+        if (auto* h = solved->cHints()) h->setText("+1");
+        if (auto* bar = solved->hintBar()) bar->setScaleX(1);
+        // What goes beyond a full bar is lost.
+        hintXP = 0;
+        data.setHintPoints(data.hintPoints() + 1);
+    } else {
+        if (auto* h = solved->cHints()) h->setText("");
+        if (auto* bar = solved->hintBar()) bar->setScaleX(0.1 + 0.9 * hintXP / Constants::HINT_COST);
+    }
+    removeSolveBox();
+    schedule(0.25, &PlayProcess::showSolved);
+    tweener().delayedCall(0.25, this, &PlayProcess::showMultiplier);
+    tweener().delayedCall(0.75, Callback::keyed(this, &kTimeStampKey, [this, t] { showTimeStamp(t); }));
+    data.trackEvent("play/TolvoSolved");
+}
+
+void PlayProcess::cardFailed() {
+    closeNoHintBox();
+    divideSequence();
+    if (Data::data) Data::data->trackEvent("play/TolvoFailed");
+}
+
+void PlayProcess::cardPassed() {
+    closeNoHintBox();
+    auto& data = *Data::data;
+    data.addPassedTolvo(riddleNumber());
+    data.setSequence(1);
+    if (drawTolvo) drawTolvo->removeCards();
+    removeSolveBox();
+    data.currTolvo.reset();
+    schedule(0.5, &PlayProcess::playNextTolvo);
+    showBreakChain(1);
+    data.trackEvent("play/TolvoPassed");
+}
+
+void PlayProcess::cardBanned() {
+    closeNoHintBox();
+    auto& data = *Data::data;
+    data.addBannedTolvo(riddleNumber());
+    if (drawTolvo) drawTolvo->removeCards();
+    removeSolveBox();
+    data.currTolvo.reset();
+    schedule(0.5, &PlayProcess::playNextTolvo);
+    data.trackEvent("play/TolvoBanned");
+}
+
+// --- the result panel ---
+
+void PlayProcess::showSolved() {
+    solved->setPosition(2 * screenWidth() + solvedPos.x, solvedPos.y);
+    solved->init(riddle().child("solution").text().as_string());
+    solved->setVisible(true);
+    solved->addEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
+    slide(solved.get(), solvedPos.x, &PlayProcess::solvedReady);
+}
+
+void PlayProcess::solvedReady() { solved->setCacheAsBitmap(false); }
+
+void PlayProcess::nextFromSolved() {
+    if (drawTolvo) drawTolvo->removeCards();
+    solved->removeEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
+    slide(solved.get(), -2 * screenWidth() + solvedPos.x, &PlayProcess::hideSolved);
+    schedule(0.5, &PlayProcess::playNextTolvo);
+    if (Data::data) Data::data->currTolvo.reset();
+}
+
+void PlayProcess::hideSolved() {
+    solved->setCacheAsBitmap(false);
+    solved->setVisible(false);
+}
+
+// --- badges ---
+
+void PlayProcess::divideSequence() {
+    auto& data = *Data::data;
+    const int s = data.sequence();
+    // ceil(s / 2) for any whole number.
+    data.setSequence(s >= 0 ? s / 2 + s % 2 : s / 2);
+    showBreakChain(data.sequence());
+}
+
+void PlayProcess::startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text, bool) {
+    if (!multiplier) return;
+    auto* star = multiplier->child<MovieClip>("star");
+    tweener().killTweensOf(multiplier);
+    if (star) {
+        tweener().killTweensOf(star);
+        star->setRotation(0);
+        star->gotoAndStop(starFrame);
+        tweener().to(star, 1.5, {{Prop::Rotation, 90}});
+    }
+    setBadgeText(multiplier, "multiplier", text);
+    multiplier->setScale(scaleFrom);
+    multiplier->setAlpha(1);
+    multiplier->setVisible(true);
+    tweener().to(multiplier, 1.5, {{Prop::Scale, scaleTo}},
+                 {.ease = Ease::CubicOut, .onComplete = Callback(this, &PlayProcess::hideMultiplier)});
+    tweener().to(multiplier, 1, {{Prop::Alpha, 0}}, {.ease = Ease::CubicOut, .delay = 0.5});
+}
+
+void PlayProcess::showMultiplier() {
+    startBadge(1, 3, 1, times(Data::data ? Data::data->multiplier() : 0), true);
+}
+
+void PlayProcess::showBreakChain(double n) { startBadge(3, 0.5, 2, times(n), true); }
+
+void PlayProcess::hideMultiplier() {
+    if (multiplier) multiplier->setVisible(false);
+}
+
+void PlayProcess::showTimeStamp(double n) {
+    if (!timeStamp || !(n < timeUsedLimit)) return;
+    const auto ms = static_cast<std::int64_t>(std::llround(std::max(0.0, n) * 1000));
+    setBadgeText(timeStamp, "timeStamp", timeText(ms));
+    tweener().killTweensOf(timeStamp);
+    timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
+    timeStamp->setAlpha(1);
+    timeStamp->setVisible(true);
+    tweener().to(timeStamp, 60, {{Prop::X, timeStampPos.x + 60}}, {.ease = Ease::Linear, .useFrames = true});
+    MovieClip* badge = timeStamp;
+    tweener().to(timeStamp, 20, {{Prop::Alpha, 0}},
+                 {.ease = Ease::QuadOut,
+                  .delay = 40,
+                  .useFrames = true,
+                  .onComplete = Callback::keyed(this, &kTimeStampHideKey, [badge] { badge->setVisible(false); })});
+}
+
+void PlayProcess::generateCelebration() {
+    if (!confettiHolder) return;
+    auto burst = std::make_shared<Confetti>();
+    burst->setMouseEnabled(false);
+    burst->setMouseChildren(false);
+    confettiHolder->addChild(burst);
+}
+
+void PlayProcess::dispose() {
+    tweener().killDelayedCallsTo(this, &PlayProcess::showMultiplier);
+    tweener().killDelayedCallsTo(this, &PlayProcess::generateCelebration);
+}
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/frontend/LiquidComponent.h"
+#include "game/frontend/SectionHooks.h"
+
+namespace platform {
+class Sprite;
+}
+
+namespace game {
+
+class DrawTolvo;
+class LoadTolvo;
+class NoHintPoints;
+class NoTolvo;
+class SolveBox;
+class Solved;
+
+// The screen on which riddles are guessed one after another: it gets the next
+// riddle (a loading panel meanwhile, an error panel with Retry when there is
+// none), replays its drawing while the answer panel slides in, scores a solve
+// and shows it on the result panel, whose Next starts the next riddle.
+// Every operation may be overridden; the section's own handlers, delayed
+// steps and calls reach the overrides.
+class PlayProcess : public LiquidComponent, public SectionHooks {
+public:
+    static constexpr const char* SHOW_FILTERS = "showFilters";
+    static constexpr const char* HIDE_FILTERS = "hideFilters";
+    static constexpr int SOLVE_BOX_INDEX = 2;
+    static constexpr int SOLVED_INDEX = 5;
+
+    PlayProcess();
+    ~PlayProcess() override;
+
+    // --- placed in the artwork ---
+    NoTolvo* noTolvo = nullptr;
+    platform::MovieClip* multiplier = nullptr;
+    platform::MovieClip* timeStamp = nullptr;
+    DrawTolvo* drawTolvo = nullptr;
+    LoadTolvo* loadingTolvo = nullptr;
+    // On the display root while shown; held here the rest of the time.
+    std::shared_ptr<NoHintPoints> noHintPoints;
+    platform::Sprite* confettiHolder = nullptr;
+
+    // --- made by the section ---
+    std::shared_ptr<SolveBox> solveBox;
+    std::shared_ptr<Solved> solved;
+    platform::Point solveBoxPos;
+    platform::Point solvedPos;
+    platform::Point timeStampPos;
+    platform::Point loadingPos;
+    // Clock reading (ms since start) when the current riddle's replay began.
+    double initialTimer = 0;
+    // Seconds: solves this long or longer set no record and show no time badge.
+    std::int32_t timeUsedLimit = 500;
+    // Hint-bar progress, kept for the run only.
+    double hintXP = 0;
+
+    void setScreenSize(int width, int height) override;
+    virtual void setScreenSize2(int width, int height);
+    virtual void init();
+    virtual void playNextTolvo();
+    virtual void waitForTolvo();
+    virtual void tolvoReady();
+    virtual void tolvoError();
+    virtual void loadTolvoError(double n);
+    virtual void clicRetry();
+    virtual void goPlay();
+    virtual void hideLoading();
+    virtual void showSolveBox();
+    virtual void solveBoxReady();
+    virtual void removeSolveBox();
+    virtual void hideSolveBox();
+    virtual void showHintBox();
+    virtual void showNoHintBox();
+    virtual void closeNoHintBox();
+    virtual void cardSolved();
+    virtual void cardBanned();
+    virtual void cardPassed();
+    virtual void cardFailed();
+    virtual void showSolved();
+    virtual void solvedReady();
+    virtual void nextFromSolved();
+    virtual void hideSolved();
+    virtual void divideSequence();
+    virtual void showTimeStamp(double n);
+    virtual void showMultiplier();
+    virtual void hideMultiplier();
+    virtual void showBreakChain(double n = 1);
+    virtual void generateCelebration();
+    virtual void dispose();
+
+    // Cancels every pending step of the play flow (on the way to the language screen).
+    void reset();
+
+    // --- scoring, as the section applies it ---
+    // Whole points of a time bonus for a solve of `ms` milliseconds: 50 less the
+    // seconds used, halves up, never below 0.
+    static int timeBonus(std::int64_t ms);
+    // The time badge's text for a solve of `ms` milliseconds: "7.5s", "12.35s", "123s".
+    static std::string timeText(std::int64_t ms);
+
+private:
+    void schedule(double delay, void (PlayProcess::*step)());
+    void runStep(std::uint64_t token, void (PlayProcess::*step)());
+    void listenToPanel(bool on);
+    void slide(platform::DisplayObject* panel, double toX, void (PlayProcess::*done)());
+    void startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text, bool hideAtEnd);
+    std::string riddleId() const;
+
+    std::uint64_t flowToken_ = 0;
+    std::string lastPlayedRiddle_;
+    bool listeningToPanel_ = false;
+};
+
+}  // namespace game

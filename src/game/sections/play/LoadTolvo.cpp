@@ -1,0 +1,14 @@
+#include "game/sections/play/LoadTolvo.h"
+
+#include "game/art/PlayArt.h"
+
+namespace game {
+
+LoadTolvo::LoadTolvo() {
+    setName("loadingTolvo");
+    art::play::buildLoadTolvo(*this);
+}
+
+void LoadTolvo::setScreenSize(int width, int height) { reduceIfNeeded(width - 80, height); }
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/sections/play/SolvedSmall.h"
+
+#include "game/art/PlayArt.h"
+
+namespace game {
+
+SolvedSmall::SolvedSmall() {
+    setName("solved");
+    art::play::buildSolvedSmall(*this);
+    bindArtwork();
+}
+
+platform::Rect SolvedSmall::getBounds(const platform::DisplayObject*) const { return backgroundBounds(); }
+
+void SolvedSmall::setScreenSize(int width, int height) {
+    compact = !(width > WIDE_ASPECT * height);
+    if (tolvobg) tolvobg->gotoAndStop(compact ? 1 : 2);
+    art::play::arrangeSolved(*this, compact);
+    scaleToFit(width - 10, height, true, false);
+}
+
+}  // namespace game

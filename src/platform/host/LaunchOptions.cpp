@@ -1,0 +1,116 @@
+#include "platform/host/LaunchOptions.h"
+
+#include <charconv>
+
+namespace platform {
+
+std::string LaunchOptions::option(std::string_view name, std::string fallback) const {
+    auto it = extra.find(std::string(name));
+    return it == extra.end() ? fallback : it->second;
+}
+
+bool LaunchOptions::hasOption(std::string_view name) const { return extra.count(std::string(name)) > 0; }
+
+LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i]) args.emplace_back(argv[i]);
+    return parse(args);
+}
+
+LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    ScreenOverride presetValues, explicitValues;
+    auto isOption = [](const std::string& a) { return a.size() > 2 && a.compare(0, 2, "--") == 0; };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!isOption(arg)) {
+            o.positional.push_back(arg);
+            continue;
+        }
+        std::string name = arg.substr(2);
+        std::optional<std::string> value;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        // Takes the option's value from "--name=value" or the next argument.
+        auto needValue = [&]() -> std::optional<std::string> {
+            if (value) return value;
+            if (i + 1 < args.size() && !isOption(args[i + 1])) return args[++i];
+            o.errors.push_back("--" + name + " needs a value");
+            return std::nullopt;
+        };
+
+        if (name == "size") {
+            if (auto v = needValue()) {
+                if (auto s = ScreenMetrics::parseSize(*v))
+                    explicitValues = explicitValues.mergedWith(*s);
+                else
+                    o.errors.push_back("--size wants WIDTHxHEIGHT in pixels, got \"" + *v + "\"");
+            }
+        } else if (name == "dpi") {
+            if (auto v = needValue()) {
+                if (auto d = ScreenMetrics::parseDpi(*v))
+                    explicitValues.dpi = d;
+                else
+                    o.errors.push_back("--dpi wants a density between 20 and 2000, got \"" + *v + "\"");
+            }
+        } else if (name == "preset") {
+            if (auto v = needValue()) {
+                if (auto p = ScreenMetrics::preset(*v)) {
+                    presetValues = *p;
+                    o.preset = *v;
+                } else {
+                    std::string names;
+                    for (auto& n : ScreenMetrics::presetNames()) names += (names.empty() ? "" : ", ") + n;
+                    o.errors.push_back("unknown --preset \"" + *v + "\" (known: " + names + ")");
+                }
+            }
+        } else if (name == "frames") {
+            if (auto v = needValue()) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (v->empty() || ec != std::errc{} || p != v->data() + v->size() || n < 1 || n > MAX_FRAMES)
+                    o.errors.push_back("--frames wants a count from 1 to 1000000, got \"" + *v + "\"");
+                else
+                    o.frames = n;
+            }
+        } else if (name == "snapshot") {
+            if (auto v = needValue()) {
+                if (v->empty())
+                    o.errors.push_back("--snapshot needs a file name");
+                else
+                    o.snapshot = std::filesystem::path(*v);
+            }
+        } else if (name == "headless") {
+            o.headless = true;
+        } else if (name == "back-key") {
+            o.backKey = true;
+        } else if (name == "no-back-key") {
+            o.backKey = false;
+        } else if (name == "help") {
+            o.help = true;
+        } else {
+            // The game's own options; a value follows unless the next is an option.
+            if (!value && i + 1 < args.size() && !isOption(args[i + 1])) value = args[++i];
+            o.extra[name] = value.value_or("");
+        }
+    }
+    o.screen = presetValues.mergedWith(explicitValues);
+    return o;
+}
+
+std::string LaunchOptions::usage() {
+    return "usage: tolvo [options]\n"
+           "  --preset small-phone|large-phone|tablet   screen of 480x800@240, 720x1280@320, 1280x800@160\n"
+           "  --size WxH, --dpi N                       screen size in pixels and density (win over a preset)\n"
+           "  --headless                                no window: run frames and exit\n"
+           "  --frames N                                stop after N frames\n"
+           "  --snapshot FILE                           write the last frame as PNG\n"
+           "  --back-key, --no-back-key                 whether the device has a back key (Escape)\n"
+           "  --gateway URL, --host HOST                game server settings\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/input/KeyInput.h"
+
+#include "platform/display/Stage.h"
+#include "platform/input/KeyEvent.h"
+#include "platform/system/Utf8.h"
+
+namespace platform {
+
+namespace {
+DisplayObject* keyTarget(Stage& stage) {
+    DisplayObject* f = stage.focus();
+    return f ? f : &stage;
+}
+}  // namespace
+
+KeyInput::KeyInput(Stage& stage) : stage_(stage) {}
+
+bool KeyInput::sendKey(const char* type, int keyCode, std::uint32_t charCode) {
+    if (charCode > 0x10FFFF || (charCode >= 0xD800 && charCode <= 0xDFFF)) charCode = 0;
+    DisplayObject* target = keyTarget(stage_);
+    auto keep = target->weak_from_this().lock();
+    KeyEvent e(type, keyCode, charCode);
+    return target->dispatchEvent(e);
+}
+
+bool KeyInput::keyDown(int keyCode, std::uint32_t charCode) { return sendKey(KeyEvent::KEY_DOWN, keyCode, charCode); }
+bool KeyInput::keyUp(int keyCode, std::uint32_t charCode) { return sendKey(KeyEvent::KEY_UP, keyCode, charCode); }
+
+bool KeyInput::text(std::string_view utf8) {
+    std::string clean = validUtf8(utf8);
+    if (clean.empty()) return true;
+    DisplayObject* target = keyTarget(stage_);
+    auto keep = target->weak_from_this().lock();
+    TextEvent e(TextEvent::TEXT_INPUT, std::move(clean));
+    return target->dispatchEvent(e);
+}
+
+}  // namespace platform

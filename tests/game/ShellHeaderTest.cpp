@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "game/art/HeaderArt.h"
+#include "game/header/BotonesHeader.h"
+#include "game/header/Header.h"
+#include "game/header/InfoHeader.h"
+#include "game/header/Score.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
+
+using namespace testing_support;
+using game::BotonesHeader;
+using game::Data;
+using game::Header;
+
+namespace {
+
+class ShellHeaderTest : public ShellFixture {
+protected:
+    Header& header() { return *main->header; }
+    BotonesHeader& menu() { return *header().child<BotonesHeader>("botones"); }
+    platform::DisplayObject& button(const char* name) { return *menu().getChildByName(name); }
+    std::string info(const char* field) {
+        return header().child<game::InfoHeader>("info")->child<platform::TextField>(field)->text();
+    }
+    int light() { return header().child<platform::MovieClip>("bufferStatus")->currentFrame(); }
+    int shownMenuButtons() {
+        int n = 0;
+        for (auto* b : menu().allButtons) n += b->visible();
+        return n;
+    }
+};
+
+TEST(ShellHeaderTexts, ScoreAndHintPoints) {
+    platform::HeadlessHost host(800, 600, 160);
+    Header h;
+    struct Case {
+        int value;
+        const char* score;
+        const char* hints;
+    };
+    for (Case c : {Case{0, "0", "0000"}, Case{5, "5", "0005"}, Case{950, "950", "0950"}, Case{999, "999", "0999"},
+                   Case{1000, "1.000", "1.000"}, Case{10000, "10.000", "10.000"},
+                   Case{1000000, "1.000.000", "1.000.000"}, Case{1234567, "1.234.567", "1.234.567"}}) {
+        EXPECT_EQ(h.scoreText(c.value), c.score);
+        EXPECT_EQ(h.hintPointsText(c.value), c.hints);
+    }
+}
+
+// 600 units wide lays the menu out as a column, 601 as a row.
+TEST(ShellHeaderMenu, RowOrColumn) {
+    for (int width : {600, 601}) {
+        SCOPED_TRACE(width);
+        // 120 dpi on a big screen: one unit per pixel.
+        platform::HeadlessHost host(width, 900, 120);
+        auto menu = std::make_shared<BotonesHeader>();
+        host.stage().addChild(menu);
+        for (int i = 0; i < BotonesHeader::BUTTON_COUNT; ++i) {
+            auto* b = menu->allButtons[static_cast<std::size_t>(i)];
+            if (width > 600) {
+                EXPECT_EQ(b->x(), 8 + 70 * i);
+                EXPECT_EQ(b->y(), 8);
+            } else {
+                EXPECT_EQ(b->x(), 8);
+                EXPECT_EQ(b->y(), 8 + 70 * i);
+            }
+        }
+        EXPECT_NEAR(menu->tapa->width(), width, 1e-6);
+        EXPECT_NEAR(menu->tapa->height(), 900, 1e-6);
+        EXPECT_FALSE(menu->unfolded());
+    }
+}
+
+TEST_F(ShellHeaderTest, ShowsTheModelsValues) {
+    enterGame();
+    EXPECT_EQ(info("cScore"), "0");
+    EXPECT_EQ(info("cHintPoints"), "0100");
+    Data::data->setScore(1234567);
+    Data::data->setHintPoints(7);
+    EXPECT_EQ(info("cScore"), "1.234.567");
+    EXPECT_EQ(info("cHintPoints"), "0007");
+}
+
+TEST_F(ShellHeaderTest, BufferingLight) {
+    enterGame();
+    auto& d = *Data::data;
+    EXPECT_EQ(light(), game::art::header::LIGHT_LOADING) << "the buffers of the new language are loading";
+    d.dispatchEvent(Data::BUFFER_STOP);
+    EXPECT_EQ(light(), game::art::header::LIGHT_IDLE);
+    d.dispatchEvent(Data::BUFFER_START);
+    EXPECT_EQ(light(), game::art::header::LIGHT_LOADING);
+    d.dispatchEvent(Data::BUFFER_ERROR);
+    EXPECT_EQ(light(), game::art::header::LIGHT_ERROR);
+    d.dispatchEvent(Data::BUFFER_START);  // the retry: the error stays in view
+    EXPECT_EQ(light(), game::art::header::LIGHT_ERROR);
+    d.dispatchEvent(Data::BUFFER_STOP);
+    EXPECT_EQ(light(), game::art::header::LIGHT_IDLE);
+}
+
+TEST_F(ShellHeaderTest, MenuUnfoldsSixButtonsWithoutAGameService) {
+    enterGame();
+    ASSERT_TRUE(host->tap(button("btMas")));
+    EXPECT_TRUE(menu().unfolded());
+    EXPECT_FALSE(button("btMas").visible());
+    EXPECT_EQ(shownMenuButtons(), 6);
+    EXPECT_FALSE(button("btLeaderboards").visible());
+    EXPECT_EQ(menu().getChildIndex(menu().tapa.get()), 1);
+
+    // The cover folds the menu and does nothing else.
+    host->tap(5, 700);
+    EXPECT_FALSE(menu().unfolded());
+    EXPECT_EQ(shownMenuButtons(), 0);
+    advance(2000);
+    EXPECT_EQ(main->currSection, "mainMenu");
+}
+
+TEST_F(ShellHeaderTest, ButtonsFoldThenLead) {
+    enterGame();
+    struct Case {
+        const char* button;
+        const char* section;
+    };
+    for (Case c : {Case{"btStats", "stats"}, Case{"btTrophies", "trophies"}, Case{"btUserOptions", "userOptions"},
+                   Case{"btInfo", "info"}, Case{"btMainMenu", "mainMenu"}}) {
+        SCOPED_TRACE(c.button);
+        host->tap(button("btMas"));
+        ASSERT_TRUE(host->tap(button(c.button)));
+        EXPECT_FALSE(menu().unfolded());
+        EXPECT_EQ(main->currSection, c.section);
+        advance(1700);
+    }
+}
+
+TEST_F(ShellHeaderTest, LanguageButtonClicksOnceAndLeaves) {
+    enterGame();
+    host->sound().clearRecords();
+    host->tap(button("btMas"));
+    ASSERT_TRUE(host->tap(button("btLanguage")));
+    EXPECT_FALSE(menu().unfolded());
+    EXPECT_EQ(host->sound().playCount(game::MultiLanguageButton::BEEP_ASSET), 1);
+    EXPECT_EQ(main->currSection, "");
+    advance(2100);
+    chooseLanguage(2);
+    auto* lang = dynamic_cast<platform::Container*>(&button("btLanguage"));
+    auto* flag = lang ? lang->child<platform::MovieClip>("flag") : nullptr;
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->currentFrame(), 3);
+}
+
+TEST(ShellScore, RollsTowardsItsTarget) {
+    platform::HeadlessHost host(800, 600, 160);
+    auto score = std::make_shared<game::Score>();
+    host.stage().addChild(score);
+    auto shown = [&] {
+        std::string s;
+        for (int i = 1; i <= game::Score::NUM_DIGITS; ++i)
+            s += char('0' + score->child<platform::MovieClip>("digit" + std::to_string(i))->currentFrame() - 1);
+        return s;
+    };
+    EXPECT_EQ(shown(), "0000000");
+    score->setInitScore(40);
+    EXPECT_EQ(shown(), "0000040");
+    score->setScore(45);
+    host.runFrames(1);
+    EXPECT_EQ(score->displayScore(), 42);
+    host.runFrames(2);
+    EXPECT_EQ(score->displayScore(), 45) << "never past the target";
+    EXPECT_FALSE(score->counting());
+    score->add(-20);
+    host.runFrames(1);
+    EXPECT_EQ(score->displayScore(), 25) << "a lower target in one jump";
+    EXPECT_EQ(shown(), "0000025");
+    score->setInitScore(123456789);
+    EXPECT_EQ(shown(), "1234567");
+    score->setInitScore(-5);
+    EXPECT_EQ(shown(), "0000000");
+}
+
+}  // namespace

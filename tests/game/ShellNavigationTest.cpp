@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "game/Copies.h"
+#include "game/InteractiveTutorial.h"
+#include "game/frontend/Background.h"
+#include "game/frontend/TolvoBG.h"
+#include "game/header/Header.h"
+#include "game/sections/MainMenu.h"
+#include "game/sections/PlaceholderBar.h"
+#include "game/sections/PlaceholderSection.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/input/KeyEvent.h"
+#include "platform/input/SoftKeyboard.h"
+#include "platform/sound/SoundMixer.h"
+#include "platform/system/AppLifecycle.h"
+#include "platform/text/TextField.h"
+
+using namespace testing_support;
+using game::Data;
+using game::Tolvo;
+using History = std::vector<std::string>;
+
+namespace {
+
+class ShellNavigationTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        platform::Capabilities::setHasBackKey(true);
+    }
+    bool inHolder(const game::LiquidComponent* s) const { return s->parent() == main->contentsHolder.get(); }
+    bool atCentre(const game::LiquidComponent* s) const {
+        return s->x() == main->centerX && s->y() == main->centerY;
+    }
+};
+
+TEST_F(ShellNavigationTest, ChoosingALanguageBringsHeaderAndMainMenu) {
+    startToLanguageScreen();
+    ASSERT_TRUE(host->tap(*languageButton(1)));
+    EXPECT_EQ(Data::data->lan, 1);
+    advance(400 + 40);  // the fade, then "languageSelected"
+    EXPECT_EQ(main->selectLanguage->parent(), nullptr);
+    EXPECT_EQ(eventCount("LanguageSelected_ESPAÑOL"), 1);
+    EXPECT_EQ(main->currSection, "");
+    advance(900);
+    EXPECT_EQ(main->currSection, "mainMenu");
+    EXPECT_EQ(main->header->parent(), main->headerHolder.get());
+    EXPECT_TRUE(main->history.empty()) << "nothing was left";
+    EXPECT_EQ(eventCount("section/mainMenu"), 1);
+    advance(1700);
+    EXPECT_TRUE(atCentre(main->mainMenu.get()));
+    EXPECT_EQ(main->header->y(), 0);
+    // The extra bars wait out of view, above the header's edge.
+    EXPECT_LT(main->headerFilters->y(), 0);
+    EXPECT_LT(main->headerCreate->y(), 0);
+}
+
+TEST_F(ShellNavigationTest, SlideTimings) {
+    enterGame();
+    auto* menu = main->mainMenu.get();
+    auto* play = main->playProcess.get();
+    const double t0 = now();
+    main->putSection("playProcess");
+    EXPECT_TRUE(inHolder(play));
+    EXPECT_FALSE(menu->mouseChildren()) << "the outgoing section takes no taps at once";
+    EXPECT_EQ(play->beforeTweeningCalls, 1);
+    const double startY = play->y();
+
+    advanceTo(t0 + 580);
+    EXPECT_TRUE(inHolder(menu));
+    EXPECT_EQ(play->y(), startY) << "the incoming section waits 0.6 s";
+    advanceTo(t0 + 640);
+    EXPECT_FALSE(inHolder(menu)) << "the outgoing slide ends at 0.6 s";
+    EXPECT_LT(play->y(), startY);
+    EXPECT_EQ(play->afterTweeningInCalls, 0);
+    advanceTo(t0 + 1640);
+    EXPECT_TRUE(atCentre(play));
+    EXPECT_EQ(play->afterTweeningInCalls, 1);
+    EXPECT_FALSE(play->cacheAsBitmap());
+
+    // `now` shortens the slide-out to 0.15 s in all.
+    const double t1 = now();
+    main->putSection("stats", true);
+    advanceTo(t1 + 130);
+    EXPECT_TRUE(inHolder(play));
+    advanceTo(t1 + 190);
+    EXPECT_FALSE(inHolder(play));
+    EXPECT_EQ(play->afterTweeningOutCalls, 1);
+}
+
+// Up from below and down again in a straight line, never past either end.
+TEST_F(ShellNavigationTest, SlidesGoStraightUpAndDown) {
+    enterGame();
+    auto* menu = main->mainMenu.get();
+    auto* play = main->playProcess.get();
+    main->putSection("playProcess");
+    double lastIn = play->y(), lastOut = menu->y();
+    for (int f = 0; f < 60; ++f) {
+        host->runFrames(1);
+        EXPECT_NEAR(play->x(), main->centerX, 1e-6);
+        EXPECT_LE(play->y(), lastIn);
+        EXPECT_GE(play->y(), main->centerY);
+        lastIn = play->y();
+        if (menu->parent()) {
+            EXPECT_NEAR(menu->x(), main->centerX, 1e-6);
+            EXPECT_GE(menu->y(), lastOut);
+            EXPECT_LE(menu->y(), main->centerY + main->offY);
+            lastOut = menu->y();
+        }
+    }
+    EXPECT_TRUE(atCentre(play));
+}
+
+TEST_F(ShellNavigationTest, PuttingTheCurrentSectionDoesNothing) {
+    enterGame();
+    int events = static_cast<int>(analytics->eventNames().size());
+    main->putSection("mainMenu");
+    EXPECT_TRUE(main->history.empty());
+    EXPECT_EQ(static_cast<int>(analytics->eventNames().size()), events);
+    EXPECT_FALSE(main->mainMenu->cacheAsBitmap());
+}
+
+TEST_F(ShellNavigationTest, UnknownSectionNameIsIgnored) {
+    enterGame();
+    main->putSection("noSuchScreen");
+    EXPECT_EQ(main->currSection, "mainMenu");
+    EXPECT_TRUE(inHolder(main->mainMenu.get()));
+}
+
+TEST_F(ShellNavigationTest, HistoryScenarios) {
+    enterGame();
+    go("myTolvo");
+    go("createProcess");
+    go("stats");
+    EXPECT_EQ(main->history, (History{"mainMenu", "myTolvo", "createProcess"}));
+    main->backToLastSection();
+    advance(1700);
+    EXPECT_EQ(main->currSection, "createProcess");
+    EXPECT_EQ(main->history, (History{"mainMenu"}));
+    main->backToLastSection();
+    advance(1700);
+    EXPECT_EQ(main->currSection, "mainMenu");
+    EXPECT_TRUE(main->history.empty());
+    // Going back with nothing recorded leads home.
+    go("info");
+    main->backToLastSection();
+    advance(1700);
+    EXPECT_EQ(main->currSection, "mainMenu");
+}
+
+TEST_F(ShellNavigationTest, CloseButtonGoesBackOnce) {
+    enterGame();
+    go("myTolvo");
+    go("trophies");
+    auto* panel = main->trophies->child<platform::Sprite>("panel");
+    auto* close = panel->getChildByName("bClose");
+    ASSERT_TRUE(host->tap(*close));
+    host->tap(*close);  // a second quick tap finds the screen deaf
+    advance(1700);
+    EXPECT_EQ(main->currSection, "myTolvo");
+    EXPECT_EQ(main->history, (History{}));
+}
+
+TEST_F(ShellNavigationTest, BackKey) {
+    enterGame();
+    go("playProcess");
+    EXPECT_FALSE(host->back()) << "consumed: the platform's own action does not run";
+    advance(1700);
+    EXPECT_EQ(main->currSection, "mainMenu");
+    EXPECT_TRUE(main->history.empty());
+    EXPECT_FALSE(platform::AppLifecycle::main().quitRequested());
+    host->back();
+    EXPECT_TRUE(platform::AppLifecycle::main().quitRequested()) << "the back key quits from the main menu";
+}
+
+TEST_F(ShellNavigationTest, BackKeyWithSoftKeyboardIsLeftToThePlatform) {
+    enterGame();
+    go("stats");
+    platform::SoftKeyboard::of(host->stage()).show({0, 500, 1280, 300});
+    EXPECT_TRUE(host->back());
+    advance(1700);
+    EXPECT_EQ(main->currSection, "stats");
+}
+
+TEST_F(ShellNavigationTest, BackKeyWithNoSectionQuitsOnlyFromTheLanguageScreen) {
+    enterGame();
+    main->goToLanguageScreen();
+    // The language screen is not in yet: nothing happens, and nothing goes back behind it.
+    EXPECT_FALSE(host->back());
+    EXPECT_FALSE(platform::AppLifecycle::main().quitRequested());
+    EXPECT_EQ(main->currSection, "");
+    advance(2100);
+    EXPECT_FALSE(host->back());
+    EXPECT_TRUE(platform::AppLifecycle::main().quitRequested());
+}
+
+TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {
+    startToLanguageScreen();
+    EXPECT_TRUE(host->back());
+}
+
+TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
+    enterGame();
+    auto* play = main->playProcess.get();
+    main->putSection("playProcess");
+    advance(900);  // moving
+    host->resize(800, 1280);
+    EXPECT_TRUE(atCentre(play));
+    EXPECT_EQ(main->centerX, 300);
+    EXPECT_EQ(main->centerY, 480);
+    EXPECT_EQ(play->afterTweeningInCalls, 1);
+    EXPECT_FALSE(play->cacheAsBitmap());
+    advance(2000);
+    EXPECT_EQ(play->afterTweeningInCalls, 1) << "once only";
+    EXPECT_TRUE(atCentre(play));
+
+    // Also during the wait before it moves.
+    main->putSection("stats");
+    advance(300);
+    host->resize(1280, 800);
+    EXPECT_TRUE(atCentre(main->stats.get()));
+    EXPECT_EQ(main->stats->afterTweeningInCalls, 1);
+}
+
+TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
+    enterGame();
+    auto* menu = main->mainMenu.get();
+    main->putSection("stats");
+    advance(300);
+    main->putSection("mainMenu");
+    advance(2000);
+    EXPECT_TRUE(inHolder(menu));
+    EXPECT_TRUE(atCentre(menu));
+    EXPECT_FALSE(inHolder(main->stats.get()));
+    EXPECT_EQ(main->stats->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+}
+
+TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
+    enterGame();
+    go("playProcess");
+    EXPECT_DOUBLE_EQ(main->headerFilters->y(), 48);
+    EXPECT_EQ(main->headerFilters->mask(), main->extraHeadersMask);
+    go("createProcess");
+    EXPECT_LT(main->headerFilters->y(), 0);
+    EXPECT_DOUBLE_EQ(main->headerCreate->y(), 52);
+    EXPECT_EQ(main->headerCreate->mask(), main->extraHeadersMask);
+    EXPECT_EQ(main->headerFilters->mask(), nullptr) << "one band masks the bar shown last";
+    // The create header's change button.
+    main->headerCreate->dispatchEvent(game::PlaceholderBar::RESET_CREATE);
+    EXPECT_EQ(main->createProcess->step1Returns, 1);
+    go("stats");
+    EXPECT_LT(main->headerCreate->y(), 0);
+}
+
+TEST_F(ShellNavigationTest, RoundTripToTheLanguageScreenKeepsTheHistory) {
+    enterGame();
+    go("playProcess");
+    main->goToLanguageScreen();
+    EXPECT_EQ(eventCount("section/"), 1);
+    EXPECT_EQ(eventCount("changeLanguage"), 1);
+    advance(1000 + 40);
+    EXPECT_EQ(main->header->parent(), nullptr);
+    EXPECT_EQ(main->headerFilters->parent(), nullptr);
+    EXPECT_EQ(main->extraHeadersMask->parent(), nullptr);
+    EXPECT_FALSE(main->playProcess->solveBox->visible());
+    EXPECT_FALSE(main->playProcess->solved->visible());
+    EXPECT_EQ(Data::data->bufferingBuffers, 0);
+    EXPECT_EQ(main->backgroundClip->currentFrame(), 1);
+    EXPECT_EQ(main->getChildIndex(main->selectLanguage.get()), main->numChildren() - 1);
+    EXPECT_DOUBLE_EQ(main->selectLanguage->alpha(), 0);
+    advance(2000);
+    EXPECT_DOUBLE_EQ(main->selectLanguage->alpha(), 1);
+    EXPECT_EQ(main->history, (History{"mainMenu", "playProcess"}));
+
+    chooseLanguage(4);
+    EXPECT_EQ(main->currSection, "mainMenu");
+    go("myTolvo");
+    go("stats");
+    main->backToLastSection();
+    advance(1700);
+    EXPECT_EQ(main->currSection, "myTolvo");
+    main->backToLastSection();
+    advance(1700);
+    EXPECT_EQ(main->currSection, "playProcess");
+}
+
+TEST_F(ShellNavigationTest, SoundAndBackgroundFollowTheSettings) {
+    enterGame();
+    EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 1);
+    Data::data->setSound(false);
+    EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 0);
+    Data::data->setCurrBg(3);
+    EXPECT_EQ(main->backgroundClip->child<game::TolvoBG>("bg")->currentFrame(), 3);
+    Data::data->setSound(true);
+    EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 1);
+}
+
+TEST_F(ShellNavigationTest, ResetDataTicksEveryFilterAgain) {
+    enterGame();
+    Data::data->setScore(500);
+    for (const char* f : {"f0", "f1", "f2"})
+        main->headerFilters->child<platform::Sprite>(f)->getChildByName("ticker")->setVisible(false);
+    main->resetData();
+    EXPECT_EQ(Data::data->score(), 0);
+    for (const char* f : {"f0", "f1", "f2"})
+        EXPECT_TRUE(main->headerFilters->child<platform::Sprite>(f)->getChildByName("ticker")->visible());
+}
+
+TEST_F(ShellNavigationTest, TutorialBubbleIsOneObjectOnTop) {
+    enterGame();
+    EXPECT_NO_THROW(main->removeTutorial());  // none yet: nothing happens
+    auto bubble = main->getTutorial();
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(main->getChildIndex(bubble.get()), main->numChildren() - 1);
+    main->removeTutorial();
+    advance(200);
+    EXPECT_EQ(bubble->parent(), nullptr);
+    EXPECT_DOUBLE_EQ(bubble->scaleX(), 1);
+    EXPECT_EQ(main->getTutorial(), bubble);
+    EXPECT_EQ(bubble->parent(), main.get());
+}
+
+TEST_F(ShellNavigationTest, TrophyBanner) {
+    enterGame();
+    auto* layer = main->awardsLayer.get();
+    auto* name = layer->child<platform::TextField>("trophyName");
+    Data::data->awardTropyLocally(3);
+    EXPECT_TRUE(layer->visible());
+    EXPECT_DOUBLE_EQ(layer->y(), 54);
+    EXPECT_EQ(layer->blendMode(), platform::BlendMode::Layer);
+    EXPECT_EQ(name->text(), game::Copies::getCopy("trophiesCopies", 3));
+    auto* bg = layer->getChildByName("bg");
+    EXPECT_NEAR(bg->height(), name->textHeight() + 90, 1e-6);
+    advance(340);
+    EXPECT_DOUBLE_EQ(layer->y(), 64);
+    EXPECT_DOUBLE_EQ(layer->alpha(), 1);
+    advance(2000);
+    // A second trophy meanwhile starts over from 54.
+    Data::data->awardTropyLocally(5);
+    EXPECT_DOUBLE_EQ(layer->y(), 54);
+    EXPECT_EQ(name->text(), game::Copies::getCopy("trophiesCopies", 5));
+    advance(340 + 3000 + 340);
+    EXPECT_FALSE(layer->visible());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// tolvo-snapshot: pictures of the game's screens along a scripted path.
+#include <string>
+#include <vector>
+
+#include "game/art/SnapshotScript.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return game::art::snapshot::run(args);
+}
