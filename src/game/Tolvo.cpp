@@ -303,22 +303,18 @@ void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool
     platform::TweenOptions o;
     o.overwrite = true;
     o.onComplete = done;
-    // The slide bends around a control point; the tweener takes the point the
-    // curve passes half way, which for a quadratic is (control + mid-chord) / 2.
-    const platform::Point from{section->x(), section->y()};
-    auto through = [&](platform::Point control, platform::Point to) {
-        return platform::Point{(control.x + (from.x + to.x) / 2) / 2, (control.y + (from.y + to.y) / 2) / 2};
-    };
+    // The slide bends around a control point; with the offsets used it lies on
+    // the straight line, so sections move straight up and down.
     if (in) {
         o.delay = 0.6;
         o.ease = Ease::CubicOut;
-        o.bezierThrough = through({centerX - offX, centerY}, {centerX, centerY});
+        o.bezier = platform::Point{double(centerX - offX), double(centerY)};
         tweener().to(section, 1, {{Prop::X, centerX}, {Prop::Y, centerY}, {Prop::Rotation, 0}, {Prop::Alpha, 1}}, o);
     } else {
         platform::Point to{centerX + offX, centerY + offY};
         o.delay = 0.1;
         o.ease = Ease::CubicIn;
-        o.bezierThrough = through({centerX + offX, centerY}, to);
+        o.bezier = platform::Point{double(centerX + offX), double(centerY)};
         tweener().to(section, now ? 0.05 : 0.5,
                      {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Rotation, rotateClip}, {Prop::Alpha, 1}}, o);
     }

@@ -182,6 +182,12 @@ TEST_F(DisplayTest, MaskLimitsBoundsAndHits) {
     EXPECT_EQ(s->getBounds(s.get()), (Rect{0, 0, 50, 50}));
     EXPECT_TRUE(s->hitTestPoint(10, 10));
     EXPECT_TRUE(m->isMask());
+
+    // An ancestor cannot mask its descendant (it would own itself).
+    auto kid = std::make_shared<Sprite>();
+    s->addChild(kid);
+    kid->setMask(s);
+    EXPECT_EQ(kid->mask(), nullptr);
 }
 
 TEST_F(DisplayTest, ShapeHitFollowsTheShape) {

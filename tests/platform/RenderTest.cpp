@@ -699,7 +699,7 @@ TEST_F(RenderTest, GrowingDrawingLooksLikeAFullRedraw) {
         else
             EXPECT_EQ(r.stats().vectorAppends, 0u);
         // Seams of chunked round strokes only differ in the antialiased rim
-        // (a few pixels each); a lost or misplaced piece differs fully.
+        // (a few pixels each); a lost or misplaced segment differs fully.
         EXPECT_LE(worst, c.appends ? 100 : 2);
         EXPECT_LE(differing, c.appends ? 5 * 90 : 0);
     }
@@ -921,7 +921,9 @@ TEST_F(RenderTest, MasksAmongSiblingsAreFollowed) {
                 ASSERT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << step.name << " " << i;
             }
         }
-        if (spinning) EXPECT_GT(r.stats().groupReuses, 0u);
+        if (spinning) {
+            EXPECT_GT(r.stats().groupReuses, 0u);
+        }
     }
 }
 

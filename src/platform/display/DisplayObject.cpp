@@ -96,6 +96,9 @@ void DisplayObject::setCacheAsBitmap(bool on) {
 }
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (m.get() == this) return;
+    // An ancestor as mask would own itself through this object: refused.
+    for (const DisplayObject* p = parent_; p; p = p->parent_)
+        if (p == m.get()) return;
     if (mask_) --mask_->maskUsers_;
     mask_ = std::move(m);
     if (mask_) ++mask_->maskUsers_;

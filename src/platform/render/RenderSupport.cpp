@@ -17,13 +17,6 @@ std::size_t surfaceBytes(const IntRect& area, cairo_format_t format) {
     return static_cast<std::size_t>(cairo_format_stride_for_width(format, area.w)) * static_cast<std::size_t>(area.h);
 }
 
-IntRect surfaceArea(cairo_surface_t* surface) {
-    double ox = 0, oy = 0;
-    cairo_surface_get_device_offset(surface, &ox, &oy);
-    return {static_cast<int>(-ox), static_cast<int>(-oy), cairo_image_surface_get_width(surface),
-            cairo_image_surface_get_height(surface)};
-}
-
 namespace {
 inline double clamp255(double v) { return std::clamp(v, 0.0, 255.0); }
 inline std::uint32_t channel(double v) { return static_cast<std::uint32_t>(clamp255(v) + 0.5); }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces the renderer shares between its files: integer pixel
+// Helpers the renderer shares between its files: integer pixel
 // rectangles, owned Cairo surfaces and pixel operations Cairo lacks.
 
 #include <cairo.h>
@@ -81,8 +81,5 @@ std::size_t surfaceBytes(const IntRect& area, cairo_format_t format = CAIRO_FORM
 // Applies multipliers and offsets to straight (not premultiplied) colour,
 // pixel by pixel, over the whole ARGB32 surface.
 void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct);
-
-// Device space to surface pixels (the inverse of makeSurface's placement).
-IntRect surfaceArea(cairo_surface_t* surface);
 
 }  // namespace platform::render

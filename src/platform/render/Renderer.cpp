@@ -33,7 +33,8 @@ constexpr int kMaxDepth = 256;  // a deeper tree is cut off, not a stack overflo
 // Fewer commands draw straight: a rectangle or two replays as fast as a blit;
 // a stroke of 8 points replays ~10x slower than its raster (bench/render.cpp).
 constexpr std::size_t kDirectCommands = 8;
-constexpr std::size_t kLayerChildren = 2;  // fewer settled children draw one by one
+// Two or more settled children share one layer; a lone one keeps its own caches.
+constexpr std::size_t kLayerChildren = 2;
 // Graphics this long are costly to rasterise again: kept while inside a layer.
 constexpr std::size_t kPinnedCommands = 256;
 constexpr std::size_t kPinnedChildren = 16;
@@ -232,7 +233,6 @@ struct Ctx {
     MaskLog* masks = nullptr;          // masks applied below this point
     bool flatten = false;              // drawn once into a layer: build only costly caches
     std::vector<Pin>* pins = nullptr;  // where flattening notes the caches it met
-    bool maskMode = false;             // shapes only (alpha of a mask)
     int depth = 0;
 
     void pin(Pin::Kind kind, const DisplayObject& o) const {
@@ -451,7 +451,7 @@ struct Renderer::Impl {
         cairo_surface_t* src = nullptr;
         IntRect srcArea;
         int dx = 0, dy = 0;
-        if (!cached && !ctx.maskMode) {
+        if (!cached) {
             src = cachedGroup(o, ctx, m, fx, extent, need, dx, dy, srcArea);
             if (src) {
                 composite(ctx.cr, src, dx, dy, srcArea.translated(dx, dy).intersected(ctx.clip),
@@ -613,7 +613,6 @@ struct Renderer::Impl {
     // when it is drawn afresh this time.
     cairo_surface_t* cachedBitmap(const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent,
                                   const IntRect& need, int& dx, int& dy, IntRect& area) {
-        if (ctx.maskMode) return nullptr;
         BitmapEntry& e = entryFor(bitmaps, o);
         bool wasSteady = e.seen.frame != 0 && e.seen.frame + 1 >= frame && e.seen.version == o.revision() &&
                          sameLinear(e.seen.matrix, m);
@@ -664,7 +663,7 @@ struct Renderer::Impl {
         bool wasSteady = steady(e.seen, frame, m, o.revision());
         e.seen = {frame, m, o.revision()};
         if (e.cache && e.revision == o.revision() && e.color == fx.color && wholePixelMove(e.matrix, m, dx, dy) &&
-            e.cache.area.translated(dx, dy).contains(need)) {
+            e.cache.area.translated(dx, dy).contains(need) && depsHold(e.deps, o)) {
             ++stats.groupReuses;
             ctx.pin(Pin::Group, o);
             for (const auto& d : e.deps) ctx.masks->push_back(d.use);
@@ -721,7 +720,6 @@ struct Renderer::Impl {
             Ctx mc = ctx.child();
             mc.cr = cr.get();
             mc.clip = area;
-            mc.maskMode = true;
             drawMaskTree(mask, mc, maskToMasked(mask, masked).then(m), true);
         }
         cairo_set_source_surface(tc.get(), cover.get(), 0, 0);
@@ -797,7 +795,7 @@ struct Renderer::Impl {
     void drawChildren(const Container& c, const Ctx& ctx, const Matrix& m) {
         const auto& kids = c.children();
         std::size_t n = kids.size();
-        if (n < kLayerChildren || ctx.maskMode) {
+        if (n < kLayerChildren) {
             drawLive(c, 0, ctx, m, nullptr);
             return;
         }
