@@ -2,7 +2,7 @@
 # game needs no files at run time. Look files up with platform::asset("path").
 function(tolvo_embed_assets target dir)
   file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${dir}/*)
-  list(FILTER _assets EXCLUDE REGEX "/\\.|README")
+  list(FILTER _assets EXCLUDE REGEX "/\\.|README|\\.(py|md)$")
   set(_out ${CMAKE_BINARY_DIR}/generated/assets.cpp)
   add_custom_command(
     OUTPUT ${_out}

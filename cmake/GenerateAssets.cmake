@@ -1,6 +1,6 @@
 # Writes a C++ file holding every asset as bytes, registered by relative path.
 file(GLOB_RECURSE _assets ${ASSET_DIR}/*)
-list(FILTER _assets EXCLUDE REGEX "/\\.|README")
+list(FILTER _assets EXCLUDE REGEX "/\\.|README|\\.(py|md)$")
 list(SORT _assets)
 set(_body "#include \"platform/storage/Assets.h\"\n#include <cstddef>\nnamespace {\n")
 set(_table "")

@@ -6,6 +6,7 @@
 
 #include "game/utils/Base64.h"
 #include "game/utils/PackedDrawing.h"
+#include "platform/core/Utf8.h"
 
 using game::PackedDrawing;
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (error.empty()) __builtin_trap();
             continue;
         }
-        if (out->size() > PackedDrawing::MAX_UNPACKED || !game::isValidUtf8(*out)) __builtin_trap();
+        if (out->size() > PackedDrawing::MAX_UNPACKED || !platform::utf8::isValid(*out)) __builtin_trap();
         auto back = PackedDrawing::unpack(PackedDrawing::pack(*out));
         if (!back || *back != *out) __builtin_trap();
     }

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "platform/net/amf/ByteReader.h"
+#include "platform/core/Utf8.h"
 #include "server/Catalogue.h"
 #include "server/DrawingText.h"
 
@@ -65,7 +65,7 @@ std::optional<PublishDocument> PublishDocument::parse(std::string_view xml, std:
     d.subcategory = *subcategory;
     d.solution = text("solution");
     if (d.solution.empty() || d.solution.size() > kMaxSolutionBytes || hasControl(d.solution) ||
-        platform::amf::sanitizeUtf8(d.solution) != d.solution) {
+        !platform::utf8::isValid(d.solution)) {
         error = "bad solution";
         return std::nullopt;
     }

@@ -33,6 +33,16 @@ struct Node : EventDispatcher {
     EventDispatcher* bubbleParent() const override { return parent; }
 };
 
+// Logs its listeners' calls and its own default action.
+struct ActingNode : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void onEvent(Event& e) { log->push_back(name + " hears " + e.type()); }
+    void defaultAction(Event& e) override {
+        log->push_back(name + " acts on " + e.type() + (e.currentTarget() ? " mid-dispatch" : ""));
+    }
+};
+
 class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override { Scheduler::main().reset(); }
@@ -123,6 +133,45 @@ TEST(EventDispatcher, BubblesWithTargetAndCurrentTarget) {
     Event e2("tap", true);
     leaf->dispatchEvent(e2);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(EventDispatcher, DefaultActionRunsOnTheTargetAfterEveryListener) {
+    std::vector<std::string> log;
+    auto root = std::make_shared<ActingNode>();
+    auto mid = std::make_shared<ActingNode>();
+    auto leaf = std::make_shared<ActingNode>();
+    mid->parent = root.get();
+    leaf->parent = mid.get();
+    root->name = "root", mid->name = "mid", leaf->name = "leaf";
+    for (auto* n : {root.get(), mid.get(), leaf.get()}) {
+        n->log = &log;
+        n->addEventListener("tap", n, &ActingNode::onEvent);
+    }
+    Event tap("tap", true);
+    EXPECT_TRUE(leaf->dispatchEvent(tap));
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf hears tap", "mid hears tap", "root hears tap", "leaf acts on tap"}));
+
+    // Also without listeners, and for an event that does not bubble.
+    log.clear();
+    mid->dispatchEvent("press");
+    EXPECT_EQ(log, (std::vector<std::string>{"mid acts on press"}));
+
+    // Stopping the propagation alone leaves the default action.
+    log.clear();
+    int key = 0;
+    auto stop = Callback::keyedEvent(nullptr, &key, [](Event& e) { e.stopPropagation(); });
+    mid->addListener("tap", stop);
+    Event stopped("tap", true);
+    EXPECT_TRUE(leaf->dispatchEvent(stopped));
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf hears tap", "mid hears tap", "leaf acts on tap"}));
+    mid->removeListener("tap", stop.key());
+
+    // Preventing it anywhere on the path, even on the last object, cancels it.
+    log.clear();
+    root->addListener("tap", Callback::keyedEvent(nullptr, &key, [](Event& e) { e.preventDefault(); }));
+    Event prevented("tap", true);
+    EXPECT_FALSE(leaf->dispatchEvent(prevented));
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf hears tap", "mid hears tap", "root hears tap"}));
 }
 
 TEST_F(SchedulerTest, TiesRunInSchedulingOrderAndFramesInterleave) {

@@ -8,31 +8,8 @@
 #include "platform/system/AppLifecycle.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Url.h"
-#include "platform/system/Utf8.h"
 
 using namespace platform;
-
-TEST(Utf8Test, ValidTextPassesAndBrokenBytesAreDropped) {
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"plain", "plain"},
-        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xA8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xA8"},
-        {std::string("a\0b", 3), "ab"},
-        {"\x80x", "x"},                       // stray continuation byte
-        {"\xC0\xAF", ""},                     // overlong "/"
-        {"\xED\xA0\x80z", "z"},               // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", ""},             // beyond U+10FFFF
-        {"\xC3(", "("},                       // lead byte without its continuation
-        {"ok\xE2\x82", "ok"},                 // cut at the end
-        {"\xFE\xFF", ""},
-    };
-    for (auto& c : cases) EXPECT_EQ(validUtf8(c.in), c.out);
-
-    std::string out;
-    for (std::uint32_t cp : {0x41u, 0xE9u, 0x20ACu, 0x1F3A8u, 0u, 0xD800u, 0x110000u}) appendUtf8(out, cp);
-    EXPECT_EQ(out, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xA8");
-}
 
 TEST(UrlTest, OnlyWebAndMailAddressesLeaveTheGame) {
     struct Case {

@@ -296,6 +296,23 @@ TEST_F(TextInputTest, EditingIsTheDefaultActionOfTheEvent) {
     EXPECT_EQ(input->text(), "abc");
 }
 
+TEST_F(TextInputTest, StageListenerAddedAfterTheFocusMayPreventTheEdit) {
+    focus();
+    type("abc");
+    Blocker onStage;
+    onStage.prevent = true;
+    stage->addEventListener(KeyEvent::KEY_DOWN, &onStage, &Blocker::onEvent);
+    stage->addEventListener(TextEvent::TEXT_INPUT, &onStage, &Blocker::onEvent);
+    changes.seen.clear();
+    key(Keyboard::BACKSPACE);
+    key(Keyboard::LEFT);
+    type("x");
+    EXPECT_EQ(onStage.seenText, "abc");
+    EXPECT_EQ(input->text(), "abc");
+    EXPECT_EQ(input->caretIndex(), 3);
+    EXPECT_TRUE(changes.seen.empty());
+}
+
 TEST_F(TextInputTest, KeyThatMovesTheFocusAwayDoesNotEdit) {
     // Like an answer box: Enter submits and drops the focus.
     struct Submit : Object {

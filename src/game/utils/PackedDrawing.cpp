@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/utils/Base64.h"
+#include "platform/core/Utf8.h"
 
 namespace game {
 
@@ -66,47 +67,11 @@ std::optional<std::string> PackedDrawing::unpack(std::string_view drawing, std::
         if (error) *error = err.empty() ? "packed drawing too large" : err;
         return std::nullopt;
     }
-    if (!isValidUtf8(out)) {
+    if (!platform::utf8::isValid(out)) {
         if (error) *error = "unpacked drawing is not UTF-8";
         return std::nullopt;
     }
     return out;
-}
-
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (int k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 }  // namespace game

@@ -24,7 +24,4 @@ struct PackedDrawing {
     static std::optional<std::string> unpack(std::string_view drawing, std::string* error = nullptr);
 };
 
-// True when `s` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
-bool isValidUtf8(std::string_view s);
-
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
+
 namespace game {
 
 namespace {
@@ -15,67 +17,10 @@ using u16v = std::u16string_view;
 
 // --- code points ---
 
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += c;
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                   cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;  // resynchronise on the next byte
-            continue;
-        }
-        out += cp;
-        i += len;
-    }
-    return out;
-}
+namespace utf8 = platform::utf8;
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+// One U+FFFD per bad byte, not per broken character: lengths of broken text count each bad byte.
+std::u32string decodeUtf8(std::string_view s) { return utf8::decode(utf8::repair(s, utf8::Malformed::Replace)); }
 
 locale_t utf8Locale() {
     static locale_t loc = [] {
@@ -121,18 +66,11 @@ bool isSpace(char32_t c) {
     }
 }
 
-std::string encode(const std::u32string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) appendUtf8(out, c);
-    return out;
-}
-
 template <class F>
 std::string mapCodePoints(std::string_view s, F f) {
     std::u32string cps = decodeUtf8(s);
     for (auto& c : cps) c = f(c);
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 // Positions of the needle in byte space; valid UTF-8 needles never match mid-character.
@@ -168,7 +106,7 @@ std::string StringUtils::toUtf8(std::u16string_view s) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        appendUtf8(out, c);
+        utf8::append(out, c);
     }
     return out;
 }
@@ -202,7 +140,7 @@ std::string StringUtils::removeAccents(std::string_view source) {
                 break;
             }
         }
-        if (!folded) appendUtf8(out, c);
+        if (!folded) utf8::append(out, c);
     }
     return out;
 }
@@ -220,7 +158,7 @@ std::string StringUtils::removeBasicPunctuation(std::string_view source) {
     std::u32string cps = decodeUtf8(source);
     for (auto& c : cps)
         if (kMarks.find(c) != std::u32string_view::npos) c = U' ';
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 std::string StringUtils::removeExtraWhitespace(std::string_view text) {
@@ -233,7 +171,7 @@ std::string StringUtils::removeExtraWhitespace(std::string_view text) {
             if (!inSpace) out += ' ';
             inSpace = true;
         } else {
-            appendUtf8(out, c);
+            utf8::append(out, c);
             inSpace = false;
         }
     }
@@ -246,7 +184,7 @@ std::string StringUtils::trimLeft(std::string_view s) {
     std::u32string cps = decodeUtf8(s);
     std::size_t i = 0;
     while (i < cps.size() && isSpace(cps[i])) ++i;
-    return encode(cps.substr(i));
+    return utf8::encode(cps.substr(i));
 }
 
 std::string StringUtils::trimRight(std::string_view s) {
@@ -254,7 +192,7 @@ std::string StringUtils::trimRight(std::string_view s) {
     std::size_t n = cps.size();
     while (n > 0 && isSpace(cps[n - 1])) --n;
     cps.resize(n);
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 std::uint32_t StringUtils::editDistance(std::string_view source, std::string_view target) {
@@ -387,7 +325,7 @@ std::string StringUtils::remove(std::string_view s, std::string_view r, bool cas
         from = i + needle.size();
     }
     out.append(orig, from, std::u32string::npos);
-    return encode(out);
+    return utf8::encode(out);
 }
 
 std::vector<std::string> StringUtils::block(std::string_view s, std::size_t len, std::string_view delim) {
@@ -412,7 +350,7 @@ std::string StringUtils::capitalize(std::string_view s, bool allWords) {
     if (cps.empty()) return {};
     if (!allWords) {
         if (isWordCp(cps[0])) cps[0] = upperCp(cps[0]);
-        return encode(cps);
+        return utf8::encode(cps);
     }
     bool atWordStart = true;
     for (auto& c : cps) {
@@ -420,7 +358,7 @@ std::string StringUtils::capitalize(std::string_view s, bool allWords) {
         if (word && atWordStart) c = upperCp(c);
         atWordStart = !word;
     }
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 std::string StringUtils::properCase(std::string_view s) {
@@ -439,7 +377,7 @@ std::string StringUtils::properCase(std::string_view s) {
             break;
         }
     }
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 std::string StringUtils::swapCase(std::string_view s) {
@@ -451,7 +389,7 @@ std::string StringUtils::swapCase(std::string_view s) {
             break;
         }
     }
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 bool StringUtils::hasText(std::string_view s) {
@@ -520,7 +458,7 @@ std::string StringUtils::reverse(std::string_view s) {
     // By code point, so a character outside the BMP stays whole.
     std::u32string cps = decodeUtf8(s);
     std::reverse(cps.begin(), cps.end());
-    return encode(cps);
+    return utf8::encode(cps);
 }
 
 std::string StringUtils::reverseWords(std::string_view s) {
@@ -536,7 +474,7 @@ std::string StringUtils::reverseWords(std::string_view s) {
     }
     std::u32string out;
     for (auto it = words.rbegin(); it != words.rend(); ++it) out += *it;
-    return encode(out);
+    return utf8::encode(out);
 }
 
 std::string StringUtils::stripTags(std::string_view s) {
@@ -573,7 +511,7 @@ std::string StringUtils::truncate(std::string_view s, std::size_t len, std::stri
         while (n > 0 && isSpace(head[n - 1])) --n;
         head.resize(n);
     }
-    return encode(head) + std::string(suffix);
+    return utf8::encode(head) + std::string(suffix);
 }
 
 int StringUtils::wordCount(std::string_view s) {

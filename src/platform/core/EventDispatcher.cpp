@@ -74,6 +74,7 @@ bool EventDispatcher::dispatchEvent(Event& e) {
         if (e.propagationStopped()) break;
     }
     e.currentTarget_ = nullptr;
+    if (!e.isDefaultPrevented() && refs[0].get()) defaultAction(e);  // unless a listener destroyed the target
     return !e.isDefaultPrevented();
 }
 

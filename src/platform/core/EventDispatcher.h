@@ -38,7 +38,10 @@ public:
     std::size_t listenerCount(const std::string& type) const;
 
     // Sends `e` to this object's listeners, then up through bubbleParent()
-    // while the event bubbles and nobody stops it. Returns !defaultPrevented.
+    // while the event bubbles and nobody stops it; then, unless a listener
+    // called preventDefault(), the target's defaultAction(). Stopping the
+    // propagation alone does not cancel the default action. Returns
+    // !defaultPrevented.
     bool dispatchEvent(Event& e);
     bool dispatchEvent(const std::string& type) {
         Event e(type);
@@ -48,6 +51,9 @@ public:
 protected:
     // Next object on the bubbling path (display objects: their parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    // What the target does with an event nobody prevented, once every
+    // listener on the path has had its say.
+    virtual void defaultAction(Event&) {}
 
 private:
     struct Entry {

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include "platform/core/Trace.h"
-#include "platform/system/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 
 void SdlClipboard::setText(std::string_view text) {
-    std::string clean = validUtf8(text);
+    std::string clean = utf8::repair(text, utf8::Malformed::Drop, utf8::Nul::Drop);
     useFallback_ = SDL_SetClipboardText(clean.c_str()) != 0;
     fallback_ = std::move(clean);
 }
@@ -16,7 +16,7 @@ void SdlClipboard::setText(std::string_view text) {
 std::string SdlClipboard::text() const {
     if (useFallback_) return fallback_;
     char* t = SDL_GetClipboardText();
-    std::string out = t ? validUtf8(t) : std::string();
+    std::string out = t ? utf8::repair(t, utf8::Malformed::Drop, utf8::Nul::Drop) : std::string();
     SDL_free(t);
     return out;
 }

@@ -1,8 +1,8 @@
 #include "platform/input/KeyInput.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
-#include "platform/system/Utf8.h"
 
 namespace platform {
 
@@ -26,8 +26,8 @@ bool KeyInput::sendKey(const char* type, int keyCode, std::uint32_t charCode) {
 bool KeyInput::keyDown(int keyCode, std::uint32_t charCode) { return sendKey(KeyEvent::KEY_DOWN, keyCode, charCode); }
 bool KeyInput::keyUp(int keyCode, std::uint32_t charCode) { return sendKey(KeyEvent::KEY_UP, keyCode, charCode); }
 
-bool KeyInput::text(std::string_view utf8) {
-    std::string clean = validUtf8(utf8);
+bool KeyInput::text(std::string_view typed) {
+    std::string clean = utf8::repair(typed, utf8::Malformed::Drop, utf8::Nul::Drop);
     if (clean.empty()) return true;
     DisplayObject* target = keyTarget(stage_);
     auto keep = target->weak_from_this().lock();

@@ -18,7 +18,7 @@ public:
     bool keyDown(int keyCode, std::uint32_t charCode = 0);
     bool keyUp(int keyCode, std::uint32_t charCode = 0);
     // TEXT_INPUT with the text as valid UTF-8; nothing is sent when no text is left.
-    bool text(std::string_view utf8);
+    bool text(std::string_view typed);
 
 private:
     bool sendKey(const char* type, int keyCode, std::uint32_t charCode);

@@ -1,6 +1,6 @@
 #include "platform/system/Alert.h"
 
-#include "platform/system/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 
@@ -26,10 +26,11 @@ std::shared_ptr<Alert> Alert::install(std::shared_ptr<Alert> a) {
 bool Alert::showAlert(const std::string& message, const std::string& title, const std::vector<std::string>& buttons) {
     auto& a = current();
     if (!a.supported()) return false;
+    auto clean = [](std::string_view s) { return utf8::repair(s, utf8::Malformed::Drop, utf8::Nul::Drop); };
     std::vector<std::string> labels;
-    for (auto& b : buttons) labels.push_back(validUtf8(b));
+    for (auto& b : buttons) labels.push_back(clean(b));
     if (labels.empty()) labels.push_back("OK");  // a dialog nobody can close helps no one
-    a.show(validUtf8(message), validUtf8(title), labels);
+    a.show(clean(message), clean(title), labels);
     return true;
 }
 

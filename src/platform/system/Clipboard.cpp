@@ -1,6 +1,6 @@
 #include "platform/system/Clipboard.h"
 
-#include "platform/system/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ std::shared_ptr<Clipboard> Clipboard::install(std::shared_ptr<Clipboard> c) {
 }
 
 void MemoryClipboard::setText(std::string_view text) {
-    text_ = validUtf8(text);
+    text_ = utf8::repair(text, utf8::Malformed::Drop, utf8::Nul::Drop);
     writes_.push_back(text_);
 }
 

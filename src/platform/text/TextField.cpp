@@ -6,12 +6,12 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/SoftKeyboard.h"
 #include "platform/text/Fonts.h"
-#include "platform/text/Utf8.h"
 
 namespace platform {
 
@@ -119,7 +119,7 @@ void TextField::appendText(std::string_view text) {
 }
 
 void TextField::replaceRange(int begin, int end, std::string_view insert) {
-    std::vector<char32_t> added = utf8::decode(insert);
+    std::u32string added = utf8::decode(insert);
     text_.replace(offsets_[begin], offsets_[end] - offsets_[begin], insert);
     chars_.erase(chars_.begin() + begin, chars_.begin() + end);
     chars_.insert(chars_.begin() + begin, added.begin(), added.end());
@@ -457,8 +457,6 @@ void TextField::hookStage() {
     if (hookedStage_.refersTo(s)) return;
     unhookStage();
     s->addEventListener(Stage::FOCUS_CHANGE, this, &TextField::onFocusChange);
-    s->addEventListener(KeyEvent::KEY_DOWN, this, &TextField::onStageKeyDown);
-    s->addEventListener(TextEvent::TEXT_INPUT, this, &TextField::onStageTextInput);
     hookedStage_ = WeakRef(s);
     onFocusChange();
 }
@@ -467,8 +465,6 @@ void TextField::unhookStage() {
     auto pin = hookedStage_.pin();
     if (auto* s = dynamic_cast<Stage*>(pin.get())) {
         s->removeEventListener(Stage::FOCUS_CHANGE, this, &TextField::onFocusChange);
-        s->removeEventListener(KeyEvent::KEY_DOWN, this, &TextField::onStageKeyDown);
-        s->removeEventListener(TextEvent::TEXT_INPUT, this, &TextField::onStageTextInput);
     }
     hookedStage_ = WeakRef();
 }
@@ -479,11 +475,6 @@ void TextField::onFocusChange() {
     if (now == focused_) return;
     focused_ = now;
     if (focused_) {
-        // Listen last on the stage, so listeners already there may still stop the edit.
-        s->removeEventListener(KeyEvent::KEY_DOWN, this, &TextField::onStageKeyDown);
-        s->removeEventListener(TextEvent::TEXT_INPUT, this, &TextField::onStageTextInput);
-        s->addEventListener(KeyEvent::KEY_DOWN, this, &TextField::onStageKeyDown);
-        s->addEventListener(TextEvent::TEXT_INPUT, this, &TextField::onStageTextInput);
         ensureCaretVisible();
         restartBlink();
         SoftKeyboard::of(*s).requestShow();
@@ -510,12 +501,22 @@ void TextField::onMouseDown(PointerEvent& e) {
     if (focused_) ensureCaretVisible();
 }
 
+// Stopping the event on its way cancels the edit too, not only preventing
+// it: listeners that handle a key themselves may do either.
 bool TextField::typedHere(const Event& e) const {
-    return focused_ && editable() && e.target() == this && hasFocus() && !e.isDefaultPrevented();
+    return focused_ && editable() && hasFocus() && !e.propagationStopped();
 }
 
-void TextField::onStageKeyDown(KeyEvent& e) {
+void TextField::defaultAction(Event& e) {
+    DisplayObject::defaultAction(e);
     if (!typedHere(e)) return;
+    if (auto* key = dynamic_cast<const KeyEvent*>(&e); key && e.type() == KeyEvent::KEY_DOWN)
+        editByKey(*key);
+    else if (auto* text = dynamic_cast<const TextEvent*>(&e); text && e.type() == TextEvent::TEXT_INPUT)
+        typeText(text->text());
+}
+
+void TextField::editByKey(const KeyEvent& e) {
     int before = caret_;
     bool edited = false;
     switch (e.keyCode()) {
@@ -551,14 +552,9 @@ void TextField::onStageKeyDown(KeyEvent& e) {
     }
 }
 
-void TextField::onStageTextInput(TextEvent& e) {
-    if (!typedHere(e)) return;
-    typeText(e.text());
-}
-
 void TextField::typeText(std::string_view typed) {
     std::string clean = utf8::sanitize(typed, multiline_);
-    std::vector<char32_t> chars = utf8::decode(clean);
+    std::u32string chars = utf8::decode(clean);
     std::erase_if(chars, [this](char32_t c) { return c != '\n' && !accepts(c); });
     if (maxChars_ > 0) {
         int room = maxChars_ - length();
@@ -629,7 +625,7 @@ void TextField::stopBlink() {
 
 bool TextField::accepts(char32_t c) const {
     if (!restrict_) return true;
-    std::vector<char32_t> r = utf8::decode(*restrict_);
+    std::u32string r = utf8::decode(*restrict_);
     // Starting with "^" means "everything but"; each "^" flips between allowing and excluding.
     bool accepted = !r.empty() && r[0] == '^';
     bool include = true;

@@ -19,7 +19,6 @@ class Event;
 class KeyEvent;
 class PointerEvent;
 class Stage;
-class TextEvent;
 
 enum class TextFieldType { Dynamic, Input };
 // Whether and how the box follows the text: Left keeps the left edge,
@@ -34,8 +33,8 @@ enum class TextFieldAutoSize { None, Left, Center, Right };
 // An input field takes the focus when pressed, edits on TEXT_INPUT and on
 // KEY_DOWN (backspace, delete, left, right, enter) and sends CHANGE after a
 // change by typing. Editing is the default action of those events: it
-// happens once the event has bubbled to the stage, and not at all when a
-// listener on the way stops or prevents it.
+// happens after every listener on their path has run, and not at all when a
+// listener prevents it or stops it on the way.
 class TextField : public DisplayObject {
 public:
     static constexpr double GUTTER = 2;
@@ -118,6 +117,9 @@ public:
     Rect ownContentBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
     void drawContent(cairo_t* cr) const override;
 
+protected:
+    void defaultAction(Event& e) override;
+
 private:
     struct LayoutDeleter {
         void operator()(PangoLayout* l) const;
@@ -141,8 +143,7 @@ private:
     void onAddedToStage();
     void onRemovedFromStage();
     void onFocusChange();
-    void onStageKeyDown(KeyEvent& e);
-    void onStageTextInput(TextEvent& e);
+    void editByKey(const KeyEvent& e);
     void hookStage();
     void unhookStage();
     bool editable() const;
@@ -157,7 +158,7 @@ private:
     bool accepts(char32_t c) const;
 
     std::string text_;
-    std::vector<char32_t> chars_;
+    std::u32string chars_;
     std::vector<std::size_t> offsets_;   // byte offset of each code point, plus the end
     std::vector<int> charFormat_;        // index into formats_ per code point
     std::vector<TextFormat> formats_;    // complete formats in use

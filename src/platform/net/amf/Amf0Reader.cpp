@@ -1,5 +1,6 @@
 #include "platform/net/amf/Amf0Reader.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfError.h"
 
 namespace platform::amf {
@@ -24,7 +25,7 @@ std::string Amf0Reader::shortString(std::size_t& cost) {
     std::size_t len = in_.u16();
     budget_.charge(len);
     cost += len;
-    return sanitizeUtf8(in_.text(len));
+    return utf8::repair(in_.text(len), utf8::Malformed::Replace);
 }
 
 std::string Amf0Reader::longString(std::size_t& cost) {
@@ -32,7 +33,7 @@ std::string Amf0Reader::longString(std::size_t& cost) {
     in_.require(len);
     budget_.charge(len);
     cost += len;
-    return sanitizeUtf8(in_.text(len));
+    return utf8::repair(in_.text(len), utf8::Malformed::Replace);
 }
 
 std::size_t Amf0Reader::open() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfError.h"
 
 namespace platform::amf {
@@ -65,7 +66,7 @@ std::string Amf3Reader::string(std::size_t& cost) {
     in_.require(len);
     budget_.charge(kValueCost + 2 * len);
     cost += kValueCost + len;
-    auto s = sanitizeUtf8(in_.text(len));
+    auto s = utf8::repair(in_.text(len), utf8::Malformed::Replace);
     strings_.push_back(s);
     return s;
 }
@@ -231,7 +232,7 @@ nlohmann::json Amf3Reader::text(std::size_t& cost) {
     std::size_t own = kValueCost + len;
     budget_.charge(own);
     auto slot = open();
-    out = sanitizeUtf8(in_.text(len));
+    out = utf8::repair(in_.text(len), utf8::Malformed::Replace);
     close(slot, out, own);
     cost += own;
     return out;

@@ -21,7 +21,8 @@ public:
     std::uint16_t u16();
     std::uint32_t u32();
     double f64();
-    // `n` raw bytes as text (not checked for UTF-8 here).
+    // `n` raw bytes as text, not checked for UTF-8: the readers repair it
+    // (bad bytes as U+FFFD), so text from outside can always go into JSON.
     std::string text(std::size_t n);
     std::span<const std::uint8_t> take(std::size_t n);
     void skip(std::size_t n);
@@ -32,9 +33,5 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
-
-// Invalid UTF-8 sequences replaced by U+FFFD, so text from outside can
-// always be serialised as JSON.
-std::string sanitizeUtf8(std::string_view s);
 
 }  // namespace platform::amf
