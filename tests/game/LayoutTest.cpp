@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutWorkedExamples,
                                            // 1024 / 1.1 = 930.9: truncated.
                                            WorkedExample{1024, 768, 132, false, 1.1, 930, 698},
                                            // A small phone on its side stays small.
-                                           WorkedExample{800, 480, 240, true, 1, 800, 480}));
+                                           WorkedExample{800, 480, 240, true, 1, 800, 480}),
+                         [](const ::testing::TestParamInfo<WorkedExample>& i) {
+                             const auto& c = i.param;
+                             return std::to_string(c.w) + "x" + std::to_string(c.h) + "at" +
+                                    std::to_string(static_cast<int>(c.dpi));
+                         });
 
 TEST(LayoutSmallScreen, TwelveCentimetresIsBig) {
     // 720 x 960 pixels have a diagonal of 1200; at 254 dpi that is 12 cm exactly.
