@@ -14,6 +14,10 @@
 #include "game/frontend/SectionHooks.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
+#include "game/sections/PlayProcess.h"
+#include "game/sections/play/Filters.h"
+#include "game/sections/play/SolveBox.h"
+#include "game/sections/play/Solved.h"
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
@@ -130,7 +134,7 @@ void Tolvo::init2() {
 
     using Opt = PlaceholderSection::Options;
     mainMenu = std::make_shared<MainMenuSection>();
-    playProcess = std::make_shared<PlaySection>("playProcess", Opt{"mainPlay", false, SHOW_FILTERS, false});
+    playProcess = std::make_shared<PlaySection>();
     createProcess = std::make_shared<CreateSection>("createProcess", Opt{"mainCreate", false, SHOW_CREATE, false});
     trophies = std::make_shared<PlayerScreen>("trophies", Opt{"trophiesTitle", true, "", false});
     stats = std::make_shared<PlayerScreen>("stats", Opt{"statsTitle", true, "", false});
@@ -138,7 +142,7 @@ void Tolvo::init2() {
     myTolvo = std::make_shared<PlayerScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
     userOptions = std::make_shared<PlayerScreen>("userOptions", Opt{"userOptionsTitle", true, "", true});
     shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
-    headerFilters = std::make_shared<FiltersBar>(PlaceholderBar::Kind::Filters);
+    headerFilters = std::make_shared<FiltersBar>();
     headerCreate = std::make_shared<CreateBar>(PlaceholderBar::Kind::Create);
 
     if (awardsLayer) awardsLayer->setVisible(false);
@@ -412,6 +416,7 @@ void Tolvo::goToLanguageScreen2() {
     }
     if (Data::data) Data::data->clear();
     if (playProcess) {
+        playProcess->reset();
         if (playProcess->solveBox) playProcess->solveBox->setVisible(false);
         if (playProcess->solved) playProcess->solved->setVisible(false);
     }

@@ -17,6 +17,8 @@ class TextField;
 namespace game {
 
 class Background;
+class Filters;
+class PlayProcess;
 class BrislanSplash;
 class Header;
 class InteractiveTutorial;
@@ -29,10 +31,10 @@ class SelectLanguage;
 // What stands behind each section name until the sections and the tutorial
 // land; each of these lines changes to the real class then.
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
-using PlaySection = PlaceholderSection;    // TutorializedPlayProcess
+using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
 using PlayerScreen = PlaceholderSection;   // Trophies, Stats, Info, MyTolvo, UserOptions, ShareTolvo
-using FiltersBar = PlaceholderBar;         // Filters
+using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
 // The application's document: the display root, owner of every screen for the

@@ -9,6 +9,10 @@
 #include "game/sections/MainMenu.h"
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
+#include "game/sections/PlayProcess.h"
+#include "game/sections/play/Filters.h"
+#include "game/sections/play/SolveBox.h"
+#include "game/sections/play/Solved.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
@@ -60,9 +64,9 @@ TEST_F(ShellNavigationTest, ChoosingALanguageBringsHeaderAndMainMenu) {
 TEST_F(ShellNavigationTest, SlideTimings) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    auto* play = main->playProcess.get();
+    auto* play = main->createProcess.get();
     const double t0 = now();
-    main->putSection("playProcess");
+    main->putSection("createProcess");
     EXPECT_TRUE(inHolder(play));
     EXPECT_FALSE(menu->mouseChildren()) << "the outgoing section takes no taps at once";
     EXPECT_EQ(play->beforeTweeningCalls, 1);
@@ -94,8 +98,8 @@ TEST_F(ShellNavigationTest, SlideTimings) {
 TEST_F(ShellNavigationTest, SlidesGoStraightUpAndDown) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    auto* play = main->playProcess.get();
-    main->putSection("playProcess");
+    auto* play = main->createProcess.get();
+    main->putSection("createProcess");
     double lastIn = play->y(), lastOut = menu->y();
     for (int f = 0; f < 60; ++f) {
         host->runFrames(1);
@@ -203,8 +207,8 @@ TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {
 
 TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     enterGame();
-    auto* play = main->playProcess.get();
-    main->putSection("playProcess");
+    auto* play = main->createProcess.get();
+    main->putSection("createProcess");
     advance(900);  // moving
     host->resize(800, 1280);
     EXPECT_TRUE(atCentre(play));
@@ -300,12 +304,15 @@ TEST_F(ShellNavigationTest, SoundAndBackgroundFollowTheSettings) {
 TEST_F(ShellNavigationTest, ResetDataTicksEveryFilterAgain) {
     enterGame();
     Data::data->setScore(500);
-    for (const char* f : {"f0", "f1", "f2"})
-        main->headerFilters->child<platform::Sprite>(f)->getChildByName("ticker")->setVisible(false);
+    auto* options = main->headerFilters->filterOptions;
+    ASSERT_NE(options, nullptr);
+    auto ticker = [&](const char* f) {
+        return options->child<platform::Container>(f)->getChildByName("ticker");
+    };
+    for (const char* f : {"f0", "f1", "f2"}) ticker(f)->setVisible(false);
     main->resetData();
     EXPECT_EQ(Data::data->score(), 0);
-    for (const char* f : {"f0", "f1", "f2"})
-        EXPECT_TRUE(main->headerFilters->child<platform::Sprite>(f)->getChildByName("ticker")->visible());
+    for (const char* f : {"f0", "f1", "f2"}) EXPECT_TRUE(ticker(f)->visible()) << f;
 }
 
 TEST_F(ShellNavigationTest, TutorialBubbleIsOneObjectOnTop) {

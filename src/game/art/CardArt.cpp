@@ -1,4 +1,5 @@
 #include "game/art/CardArt.h"
+#include "game/art/PlayArt.h"
 
 #include <algorithm>
 #include <array>
@@ -101,7 +102,7 @@ std::shared_ptr<MovieClip> paintingHand() {
     for (int f = 1; f <= PAINTING_HAND_FRAMES; ++f) {
         const Grip& grip = grips[static_cast<std::size_t>(f - 1)];
         auto pose = std::make_shared<Sprite>();
-        pose->setName("grip" + std::to_string(f));
+        pose->setName(play::numbered("grip", f));
 
         // The crayon lies behind the fist: tip at the origin, up and to the right.
         auto crayon = newShape("crayon");
@@ -120,7 +121,7 @@ std::shared_ptr<MovieClip> paintingHand() {
         hand->setRotation(-30);
         hand->setPosition(56, -20);
         for (int i = 1; i <= 4; ++i)
-            if (auto* finger = hand->getChildByName("f" + std::to_string(i))) {
+            if (auto* finger = hand->getChildByName(play::numbered("f", i))) {
                 finger->setScaleY(1 - grip.squeeze);
                 finger->setRotation(6 * (i - 2.5));
             }

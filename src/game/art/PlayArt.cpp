@@ -196,7 +196,7 @@ namespace {
 
 constexpr double LOAD_W = 440, LOAD_H = 200;
 constexpr double NO_TOLVO_W = 600, NO_TOLVO_H = 300;
-constexpr double NO_HINT_W = 560, NO_HINT_H = 320;
+constexpr double NO_HINT_W = 540, NO_HINT_H = 270;
 
 }  // namespace
 
@@ -249,7 +249,8 @@ void buildNoHintPoints(NoHintPoints& panel) {
     bg->setName("background");
     auto& g = bg->graphics();
     cardPanel(g, -NO_HINT_W / 2, -NO_HINT_H / 2, NO_HINT_W, NO_HINT_H, 30);
-    roundRect(g, -NO_HINT_W / 2, -NO_HINT_H / 2, NO_HINT_W, 12, 6, pal::yellow);
+    // A yellow band under the top edge, inside the rounded corners.
+    roundRect(g, -NO_HINT_W / 2 + 30, -NO_HINT_H / 2 + 10, NO_HINT_W - 60, 8, 4, pal::yellow);
     panel.addChild(bg);
     auto badge = newShape("bulb");
     auto& b = badge->graphics();
@@ -262,10 +263,10 @@ void buildNoHintPoints(NoHintPoints& panel) {
     stroke(b, {{-24, -NO_HINT_H / 2 + 26}, {26, -NO_HINT_H / 2 - 24}}, 5, pal::red);
     panel.addChild(badge);
     auto box = textField("box1", {24, pal::slate, true, TextAlign::Center, 0.3}, -NO_HINT_W / 2 + 36,
-                         -NO_HINT_H / 2 + 70, NO_HINT_W - 72, 130, true);
+                         -NO_HINT_H / 2 + 70, NO_HINT_W - 72, 100, true);
     panel.addChild(box);
     auto close = pillButton("bClose", pal::pink, 220, 58, 22);
-    close->setPosition(-110, NO_HINT_H / 2 - 82);
+    close->setPosition(-110, NO_HINT_H / 2 - 80);
     panel.addChild(close);
 }
 
@@ -287,18 +288,18 @@ std::shared_ptr<MovieClip> multiplierBadge() {
     auto broken = newShape();
     star(broken->graphics(), 0, 4, 78, 40, 5, pal::shade(pal::slate, 0.8), 0.4);
     star(broken->graphics(), 0, 0, 78, 40, 5, pal::slateSoft);
-    // A crack across the grey star.
-    stroke(broken->graphics(), {{-8, -62}, {6, -22}, {-10, 6}, {10, 34}, {2, 60}}, 7, pal::white, 0.9);
+    // A crack through one tip of the grey star.
+    stroke(broken->graphics(), {{-4, -74}, {6, -56}, {-6, -44}, {4, -30}}, 6, pal::white, 0.9);
     starClip->placeChild(gain, 1, 1);
     starClip->placeChild(broken, 2, 2);
     starClip->gotoAndStop(1);
     badge->addChild(starClip);
-    auto shade = textField("shade", {40, pal::slateDark, true, TextAlign::Center, 0}, -80, 0, 160, 56);
-    shade->setAlpha(0.3);
+    auto shade = textField("shade", {46, pal::slateDark, true, TextAlign::Center, 0}, -90, 0, 180, 64);
+    shade->setAlpha(0.45);
     shade->setText("x1");
-    centerTextOn(*shade, 6);
+    centerTextOn(*shade, 8);
     badge->addChild(shade);
-    auto text = textField("multiplier", {40, pal::white, true, TextAlign::Center, 0}, -80, 0, 160, 56);
+    auto text = textField("multiplier", {46, pal::white, true, TextAlign::Center, 0}, -90, 0, 180, 64);
     text->setText("x1");
     centerTextOn(*text, 3);
     badge->addChild(text);

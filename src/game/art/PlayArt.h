@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/art/Shapes.h"
 #include "platform/display/MovieClip.h"
@@ -34,6 +35,13 @@ class SquareConfetti;
 // the mascot's reactions and the confetti. Positions the code relies on are
 // the constants below; everything else is the look.
 namespace game::art::play {
+
+// A placed child's name with its number: "f" and 2 give "f2".
+inline std::string numbered(std::string_view prefix, int n) {
+    std::string out(prefix);
+    out += std::to_string(n);
+    return out;
+}
 
 // --- widgets shared by the play screen ---
 

@@ -112,7 +112,7 @@ void buildFilters(Filters& bar) {
     centerTextOn(*label, FILTER_MIDDLE);
     options->addChild(label);
     for (int i = 0; i < 3; ++i) {
-        auto chip = indicator("f" + std::to_string(i), categoryColor(i),
+        auto chip = indicator(numbered("f", i), categoryColor(i),
                               [i](Graphics& g, double cx, double cy, double s) { categoryIcon(i, g, cx, cy, s, pal::white); });
         chip->setPosition(150 + 60 * i, FILTER_MIDDLE - CHIP_R);
         options->addChild(chip);
@@ -141,9 +141,9 @@ void buildFilters(Filters& bar) {
     // The safe row stands apart from the categories.
     roundRect(g, 16, 22 + 3 * ROW_H + 4, POPUP_W - 32, 2, 1, pal::slateFaint);
     for (int i = 0; i < 3; ++i) {
-        auto r = row("f" + std::to_string(i), 22 + i * ROW_H);
+        auto r = row(numbered("f", i), 22 + i * ROW_H);
         popup->addChild(r);
-        auto ic = newShape("i" + std::to_string(i));
+        auto ic = newShape(numbered("i", i));
         circle(ic->graphics(), 0, 0, 17, categoryColor(i));
         categoryIcon(i, ic->graphics(), 0, 0, 20, pal::white);
         ic->setPosition(78, 22 + i * ROW_H + ROW_H / 2);

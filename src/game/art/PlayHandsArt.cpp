@@ -33,7 +33,7 @@ Parts partsOf(Sprite& b, Shape* extra) {
     Parts p;
     p.body = &b;
     p.thumb = b.child<Shape>("thumb");
-    for (int i = 0; i < 4; ++i) p.fingers[static_cast<std::size_t>(i)] = b.child<Shape>("f" + std::to_string(i + 1));
+    for (int i = 0; i < 4; ++i) p.fingers[static_cast<std::size_t>(i)] = b.child<Shape>(numbered("f", i + 1));
     p.eyeL = b.child<Shape>("eyeL");
     p.eyeR = b.child<Shape>("eyeR");
     p.smile = b.child<Shape>("smile");

@@ -175,13 +175,11 @@ void buildSolveBoxBig(SolveBoxBig& box) {
     auto background = twoFrames(
         "background",
         [](Graphics& g) {
-            panelShape(g, 0, -50, 750, 160, 28);
+            panelShape(g, 0, -50, 750, 168, 28);
             sticker(g, 86, -24, 16);
         },
-        [](Graphics& g) {
-            panelShape(g, 0, -102, 690, 276, 28);
-            sticker(g, 86, -24, 16);
-        });
+        // The compact layout puts the hint button where the sticker would be.
+        [](Graphics& g) { panelShape(g, 0, -102, 690, 272, 28); });
     background->setPosition(SolveBoxBig::WIDE.backgroundX, 0);
     auto space = spaceClip(466, 56);
     space->setPosition(8, 8);
@@ -197,7 +195,7 @@ void buildSolveBoxBig(SolveBoxBig& box) {
     auto ok = pillButton("bOk", pal::green, 86, 56, 24);
     ok->setPosition(SolveBoxBig::WIDE.okX, 8);
     box.addChild(ok);
-    auto pass = pillButton("bPass", pal::orange, 96, 56, 19);
+    auto pass = pillButton("bPass", pal::orange, 86, 56, 18);
     pass->setPosition(SolveBoxBig::WIDE.passX, 8);
     box.addChild(pass);
     auto report = reportButton(36);
@@ -206,14 +204,14 @@ void buildSolveBoxBig(SolveBoxBig& box) {
     auto share = shareButton(36);
     share->setPosition(SolveBoxBig::WIDE.report.x - 46, SolveBoxBig::WIDE.report.y);
     box.addChild(share);
-    auto hint = hintButton(84);
-    hint->setPosition(SolveBoxBig::WIDE.hint.x, SolveBoxBig::WIDE.hint.y);
-    box.addChild(hint);
-
+    // The mascot rises from behind the hint button.
     auto hand = failureHand();
     hand->setScale(0.62);
     hand->setVisible(false);
     box.addChild(hand);
+    auto hint = hintButton(84);
+    hint->setPosition(SolveBoxBig::WIDE.hint.x, SolveBoxBig::WIDE.hint.y);
+    box.addChild(hint);
     auto pointing = pointingHand();
     pointing->setPosition(SolveBoxBig::WIDE.pointingHandX, 36);
     box.addChild(pointing);
@@ -232,11 +230,11 @@ void buildSolveBoxSmall(SolveBoxSmall& box) {
     background->addChild(space);
     box.addChild(background);
 
-    auto category = textField("categoryBox", {22, pal::slateSoft, true, TextAlign::Left, 0.3}, -220, -90, 380, 36);
+    auto category = textField("categoryBox", {22, pal::slateSoft, true, TextAlign::Left, 0.3}, -212, -90, 380, 36);
     category->setText("");
     box.addChild(category);
     auto mark = newShape("sticker");
-    sticker(mark->graphics(), -236, -71, 15);
+    sticker(mark->graphics(), -234, -71, 15);
     box.addChild(mark);
     box.addChild(answerField(-251, -34, 360, 70, 30));
 
@@ -325,13 +323,27 @@ std::shared_ptr<MovieClip> colorsDecoration() {
     colors->setName("colors");
     colors->setMouseEnabled(false);
     auto& g = colors->graphics();
-    // Rays of the nine colours fanning out from behind the panel.
-    const int rays = 18;
-    for (int i = 0; i < rays; ++i) {
-        const double a0 = M_PI + i * M_PI / rays, a1 = a0 + M_PI / rays * 0.6;
-        const double r = 600;
-        polygon(g, {{0, 140}, {r * std::cos(a0), 140 + r * std::sin(a0) * 0.62}, {r * std::cos(a1), 140 + r * std::sin(a1) * 0.62}},
-                pal::titleColors[static_cast<std::size_t>(i % 9)], 0.22);
+    // Paper confetti of the nine colours, scattered past the panel's sides and top.
+    struct Bit {
+        double x, y, size, angle;
+        int shape;
+    };
+    const Bit bits[] = {{-500, 40, 18, 20, 0},  {-470, 120, 12, -30, 1}, {-520, 190, 14, 45, 2}, {-455, 250, 10, 10, 0},
+                        {500, 30, 16, -15, 1},  {470, 110, 13, 35, 0},   {520, 180, 18, 60, 2},  {460, 245, 11, -40, 1},
+                        {-300, -40, 12, 15, 2}, {-180, -58, 10, -20, 0}, {190, -52, 13, 30, 1},  {320, -36, 11, 5, 2},
+                        {-400, -20, 9, 50, 1},  {410, -14, 10, -60, 0}};
+    int k = 0;
+    for (const auto& b : bits) {
+        const Color c = pal::titleColors[static_cast<std::size_t>(k++ % 9)];
+        const double a = b.angle * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+        auto rot = [&](double x, double y) { return Point{b.x + x * ca - y * sa, b.y + x * sa + y * ca}; };
+        if (b.shape == 0) {
+            polygon(g, {rot(-b.size, -b.size * 0.45), rot(b.size, -b.size * 0.45), rot(b.size, b.size * 0.45), rot(-b.size, b.size * 0.45)}, c, 0.9);
+        } else if (b.shape == 1) {
+            circle(g, b.x, b.y, b.size * 0.6, c, 0.9);
+        } else {
+            polygon(g, {rot(0, -b.size), rot(b.size * 0.9, b.size * 0.6), rot(-b.size * 0.9, b.size * 0.6)}, c, 0.9);
+        }
     }
     return colors;
 }
@@ -370,10 +382,11 @@ void buildSolvedParts(Solved& panel, bool big) {
 
 void buildSolvedBig(SolvedBig& panel) {
     panel.addChild(colorsDecoration());
-    buildSolvedParts(panel, true);
     auto hand = successHand();
-    hand->setScale(0.74);
+    hand->setScale(0.7);
+    // It peeks over the panel's top edge from behind it.
     panel.addChild(hand);
+    buildSolvedParts(panel, true);
     arrangeSolved(panel, false);
 }
 
@@ -401,7 +414,7 @@ void arrangeSolved(Solved& panel, bool compact) {
         next->setPosition(220, 166);
         report->setPosition(-404, 172);
         share->setPosition(-350, 172);
-        if (hand) hand->setPosition(-486, 236);
+        if (hand) hand->setPosition(-330, 14);
         return;
     }
     const double half = big ? 330 : 250;
@@ -422,7 +435,7 @@ void arrangeSolved(Solved& panel, bool compact) {
         report->setPosition(-half + 24, 278);
     }
     share->setPosition(report->x() + 56, report->y());
-    if (hand) hand->setPosition(-half - 56, 300);
+    if (hand) hand->setPosition(-half + 80, 14);
 }
 
 }  // namespace game::art::play

@@ -28,8 +28,11 @@ LiquidComponent::LiquidComponent(int totalFrames) : platform::MovieClip(totalFra
 }
 
 LiquidComponent::~LiquidComponent() {
+    // The stage may itself be mid-destruction (its children die with it), so
+    // only its dispatcher part is touched.
     if (auto pin = listenedStage_.pin())
-        static_cast<Stage*>(pin.get())->removeEventListener(Event::RESIZE, this, &LiquidComponent::layout);
+        if (auto* d = dynamic_cast<platform::EventDispatcher*>(pin.get()))
+            d->removeEventListener(Event::RESIZE, this, &LiquidComponent::layout);
 }
 
 bool LiquidComponent::isSmallScreen(double resX, double resY, double dpi) {
@@ -61,7 +64,8 @@ void LiquidComponent::onRemovedFromStage() {
     if (!attached_) return;
     attached_ = false;
     if (auto pin = listenedStage_.pin())
-        static_cast<Stage*>(pin.get())->removeEventListener(Event::RESIZE, this, &LiquidComponent::layout);
+        if (auto* d = dynamic_cast<platform::EventDispatcher*>(pin.get()))
+            d->removeEventListener(Event::RESIZE, this, &LiquidComponent::layout);
     listenedStage_ = {};
 }
 

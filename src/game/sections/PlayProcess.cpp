@@ -57,10 +57,19 @@ int riddleNumber() { return DrawingString::readInt(riddle().attribute("id").as_s
 
 // "x" and a whole number as such, any other number in its shortest form.
 std::string times(double n) {
-    if (std::isfinite(n) && std::floor(n) == n && std::abs(n) < 1e15) return "x" + std::to_string(static_cast<long long>(n));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "x%g", n);
+    char buf[48];
+    if (std::isfinite(n) && std::floor(n) == n && std::abs(n) < 1e15)
+        std::snprintf(buf, sizeof buf, "x%lld", static_cast<long long>(n));
+    else
+        std::snprintf(buf, sizeof buf, "x%g", n);
     return buf;
+}
+
+// "+" and a whole number.
+std::string plus(long long n) {
+    std::string out = "+";
+    out += std::to_string(n);
+    return out;
 }
 
 void setBadgeText(MovieClip* badge, const char* name, const std::string& text) {
@@ -110,7 +119,6 @@ PlayProcess::~PlayProcess() {
         Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
         Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
     }
-    if (noHintPoints && noHintPoints->parent()) noHintPoints->parent()->removeChild(noHintPoints.get());
 }
 
 // --- delayed steps of the play flow ---
@@ -390,8 +398,8 @@ void PlayProcess::cardSolved() {
     data.setScore(static_cast<int>(std::min<long long>(total, INT_MAX)));
     hintXP += std::min(data.sequence(), 3);
 
-    if (auto* s = solved->cScore()) s->setText("+" + std::to_string(points) + " (x" + std::to_string(data.multiplier()) + ")");
-    if (auto* b = solved->cBonus()) b->setText("+" + std::to_string(bonus));
+    if (auto* s = solved->cScore()) s->setText(plus(points) + " (" + times(data.multiplier()) + ")");
+    if (auto* b = solved->cBonus()) b->setText(plus(bonus));
     if (hintXP >= Constants::HINT_COST) {
         if (auto* h = solved->cHints()) h->setText("+1");
         if (auto* bar = solved->hintBar()) bar->setScaleX(1);

@@ -5,6 +5,7 @@
 
 #include "game/NewCardAnim.h"
 #include "game/art/CardArt.h"
+#include "game/art/PlayArt.h"
 #include "platform/core/Random.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -54,9 +55,7 @@ DrawTolvo::~DrawTolvo() {
         if (drawAudioChannel) drawAudioChannel->stop();
         soundOwner_ = nullptr;
     }
-    // The enlarged view lives on the stage, outside this player.
-    if (auto* p = cardCover_->parent()) p->removeChild(cardCover_.get());
-    if (auto* p = cardHolder_->parent()) p->removeChild(cardHolder_.get());
+    // The enlarged view may lie on a stage that is being torn down with this player: it is left be.
 }
 
 MovieClip* DrawTolvo::card(int i) const {
@@ -155,7 +154,7 @@ void DrawTolvo::onNewCardComplete() {
     }
 
     auto c = art::cardart::oneCard();
-    c->setName("card" + std::to_string(currCard_));
+    c->setName(art::play::numbered("card", currCard_));
     c->setCacheAsBitmap(false);
     c->setPosition(drawPosX_, 0);
     auto drawing = std::make_shared<Sprite>();

@@ -54,10 +54,8 @@ Filters::Filters() {
     setCacheAsBitmap(true);
 }
 
-Filters::~Filters() {
-    for (auto* o : {static_cast<DisplayObject*>(tapa.get()), static_cast<DisplayObject*>(filterPopup.get())})
-        if (o && o->parent()) o->parent()->removeChild(o);
-}
+// The overlays may lie in a tree that is being torn down with this bar, so it leaves them be.
+Filters::~Filters() = default;
 
 bool Filters::isOpen() const { return filterPopup && filterPopup->parent() != nullptr; }
 
@@ -89,16 +87,16 @@ void Filters::init() {
     const int count = std::min<int>(Data::CATEGORY_COUNT, categories.empty() ? Data::CATEGORY_COUNT
                                                                              : static_cast<int>(categories.size()));
     for (int i = 0; i < count; ++i) {
-        const std::string name = "f" + std::to_string(i);
+        const std::string name = art::play::numbered("f", i);
         if (i > 0) {
-            auto* prev = filterOptions->getChildByName("f" + std::to_string(i - 1));
+            auto* prev = filterOptions->getChildByName(art::play::numbered("f", i - 1));
             if (auto* f = filterOptions->getChildByName(name); f && prev) f->setX(prev->x() + prev->width() + 20);
         }
         if (!filterPopup) continue;
         auto* row = filterPopup->child<MovieClip>(name);
         prepareRow(row, static_cast<std::size_t>(i) < categories.size() ? categories[static_cast<std::size_t>(i)].name
                                                                         : std::string());
-        noTouches(filterPopup->getChildByName("i" + std::to_string(i)));
+        noTouches(filterPopup->getChildByName(art::play::numbered("i", i)));
         if (row) row->addEventListener(PointerEvent::CLICK, this, &Filters::clic);
     }
     setCategoryTicks();
@@ -113,7 +111,7 @@ void Filters::init() {
 void Filters::setCategoryTicks() {
     const auto values = filterValues();
     for (int i = 0; i < Data::CATEGORY_COUNT; ++i) {
-        const std::string name = "f" + std::to_string(i);
+        const std::string name = art::play::numbered("f", i);
         const bool on = values[static_cast<std::size_t>(i)];
         if (filterOptions) art::play::setTick(filterOptions->getChildByName(name), on);
         if (filterPopup) art::play::setTick(filterPopup->getChildByName(name), on);

@@ -1,0 +1,177 @@
+// Frame cost of the play screen (1280 x 800 at 160 dpi: 960 x 600 units):
+// the section with its answer panel and the filter bar, drawn by the
+// renderer after each frame tick, while a large four-card drawing replays and
+// after its four cards stand.
+//
+//   cmake --preset release && cmake --build --preset release --target bench_play_frame
+//   ./build/release/bench_play_frame
+//
+// Replay/S: one iteration replays the fourth card of a drawing whose cards
+// hold S strokes of 24 points each (S / 30 x 24 points drawn per frame);
+// ms_per_frame is the mean, first_ms and last_ms the frames at the start and
+// the end of that card, which should stay close however many strokes already
+// stand. Standing: one frame once all four cards stand and their tweens are done.
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Data.h"
+#include "game/Tolvo.h"
+#include "game/sections/PlayProcess.h"
+#include "game/sections/play/DrawTolvo.h"
+#include "game/sections/play/Filters.h"
+#include "game/sections/play/SolveBox.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/net/RemotingConnection.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Storage.h"
+#include "platform/tween/Tweener.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 800;
+
+// A gateway that never answers: the benchmark plays one riddle set by hand.
+class Silent : public platform::RemotingConnection {
+public:
+    CallId call(const std::string&, const nlohmann::json&, const platform::Object*, Handler, Handler) override {
+        return ++n_;
+    }
+    std::size_t pendingCalls() const override { return 0; }
+
+private:
+    CallId n_ = 0;
+};
+
+// Four cards of `strokes` strokes each: wavy lines of 24 points across the card.
+std::string bigDrawing(int strokes) {
+    static const std::uint32_t colors[] = {0, 102, 1462744, 15597568, 39168, 16750848, 10027161, 6697728};
+    std::string out;
+    for (int card = 0; card < 4; ++card) {
+        if (card) out += 'X';
+        for (int s = 0; s < strokes; ++s) {
+            if (s) out += 'B';
+            out += std::to_string(colors[(s + card) % 8]) + "A";
+            const int y0 = -180 + (s * 37) % 360, x0 = -160 + (s * 53) % 80;
+            for (int p = 0; p < 24; ++p) {
+                if (p) out += ':';
+                out += std::to_string(x0 + p * 10) + "," + std::to_string(y0 + ((p * 7 + s) % 11) - 5);
+            }
+        }
+    }
+    return out;
+}
+
+struct Screen {
+    platform::HeadlessHost host{kWidth, kHeight, 160.0};
+    std::shared_ptr<game::Data> data;
+    std::shared_ptr<platform::Sprite> root;
+    std::shared_ptr<game::PlayProcess> section;
+    std::shared_ptr<game::Filters> filters;
+    platform::Renderer renderer;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+
+    Screen() {
+        static const auto dir = std::filesystem::temp_directory_path() / "tolvo_bench_play_frame";
+        platform::Storage::overrideRoot(dir);
+        data = std::make_shared<game::Data>(nullptr, std::make_shared<Silent>());
+        game::Data::data = data;
+        data->init(0);
+        root = std::make_shared<platform::Sprite>();
+        host.stage().addChild(root);
+        game::Tolvo::WIDTH = 960;
+        game::Tolvo::HEIGHT = 600;
+        section = std::make_shared<game::PlayProcess>();
+        section->setPosition(480, 300);
+        filters = std::make_shared<game::Filters>();
+        filters->setY(48);
+    }
+    ~Screen() {
+        platform::Tweener::main().killAll();
+        game::Data::data.reset();
+        cairo_surface_destroy(surface);
+    }
+
+    void give(const std::string& drawing) {
+        auto doc = std::make_shared<pugi::xml_document>();
+        auto t = doc->append_child("tolvo");
+        t.append_attribute("id") = "1";
+        t.append_attribute("lan") = "en";
+        t.append_child("subcategory").text() = "10";
+        t.append_child("solution").text() = "yellow submarine";
+        t.append_child("drawing").text() = drawing.c_str();
+        data->currTolvo = doc;
+    }
+    void frame() {
+        host.runFrames(1);
+        renderer.render(host.stage(), surface, 0xCFF4FF);
+    }
+    void start(const std::string& drawing) {
+        give(drawing);
+        root->addChild(section);
+        root->addChild(filters);
+        while (!section->solveBox->visible()) frame();
+    }
+    // Frames until the card `index` is being drawn.
+    void untilCard(int index) {
+        auto& d = *section->drawTolvo;
+        for (int guard = 0; guard < 5000 && !(d.drawingCard() && d.currCard() == index); ++guard) frame();
+    }
+};
+
+void Replay(benchmark::State& state) {
+    const int strokes = static_cast<int>(state.range(0));
+    const std::string drawing = bigDrawing(strokes);
+    Screen screen;
+    screen.start(drawing);
+    double total = 0, first = 0, last = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.section->drawTolvo->init(drawing);
+        screen.untilCard(3);
+        std::vector<double> times;
+        state.ResumeTiming();
+        while (screen.section->drawTolvo->drawingCard()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            screen.frame();
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.PauseTiming();
+        for (double t : times) total += t;
+        frames += static_cast<std::int64_t>(times.size());
+        const std::size_t k = std::min<std::size_t>(3, times.size() / 2);
+        for (std::size_t i = 0; i < k; ++i) {
+            first += times[i] / k;
+            last += times[times.size() - 1 - i] / k;
+        }
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = frames ? total / static_cast<double>(frames) : 0;
+    state.counters["first_ms"] = first / n;
+    state.counters["last_ms"] = last / n;
+    state.counters["frames_per_card"] = static_cast<double>(frames) / n;
+}
+BENCHMARK(Replay)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Standing(benchmark::State& state) {
+    Screen screen;
+    screen.start(bigDrawing(static_cast<int>(state.range(0))));
+    screen.untilCard(3);
+    while (screen.section->drawTolvo->drawingCard()) screen.frame();
+    for (int i = 0; i < 30; ++i) screen.frame();  // the last card's move and the pointing hand
+    for (auto _ : state) screen.frame();
+}
+BENCHMARK(Standing)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataFixture.h"
+#include "game/Copies.h"
+#include "game/art/PlayArt.h"
+#include "game/frontend/MultiLanguageButton.h"
+#include "game/sections/play/Filters.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/sound/SilentAudio.h"
+#include "platform/text/TextField.h"
+
+namespace {
+
+using game::Filters;
+using platform::MovieClip;
+
+class FiltersTest : public testing_support::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        makeData();
+        data->init(0);
+        root = std::make_shared<platform::Sprite>();
+        host.stage().addChild(root);
+        bar = std::make_shared<Filters>();
+        bar->setY(48);
+        root->addChild(bar);
+    }
+
+    MovieClip* row(const std::string& name) const { return bar->filterPopup->child<MovieClip>(name); }
+    platform::DisplayObject* indicator(const std::string& name) const { return bar->filterOptions->getChildByName(name); }
+    static bool ticked(platform::DisplayObject* o) {
+        auto* c = dynamic_cast<platform::Container*>(o);
+        if (auto* t = c->getChildByName("ticker")) return t->visible();
+        return c->child<platform::Container>("checkBox")->getChildByName("ticker")->visible();
+    }
+    // Both ticks of a category (or of safe content) show the same value; this is it.
+    bool shown(const std::string& name) const {
+        const bool a = ticked(indicator(name)), b = ticked(row(name));
+        EXPECT_EQ(a, b) << name;
+        return a;
+    }
+    int beeps() { return host.sound().playCount(game::MultiLanguageButton::BEEP_ASSET); }
+
+    platform::HeadlessHost host{1280, 800, 160.0};
+    std::shared_ptr<platform::Sprite> root;
+    std::shared_ptr<Filters> bar;
+};
+
+TEST_F(FiltersTest, TheBarOpensThePopUpOverEverything) {
+    EXPECT_EQ(bar->tapa->parent(), nullptr);
+    EXPECT_EQ(bar->filterPopup->parent(), nullptr);
+    EXPECT_TRUE(bar->cacheAsBitmap());
+    EXPECT_FALSE(bar->mouseChildren());
+    ASSERT_TRUE(host.tap(*bar));
+    ASSERT_TRUE(bar->isOpen());
+    EXPECT_EQ(root->getChildIndex(bar->filterPopup.get()), root->numChildren() - 1);
+    EXPECT_EQ(root->getChildIndex(bar->tapa.get()), root->numChildren() - 2);
+    EXPECT_EQ(beeps(), 1);
+    // A tap on the pop-up itself does not close it; one on the cover does.
+    const double p = root->scaleX();
+    host.tap((bar->filterPopup->x() + 30) * p, (bar->filterPopup->y() + 20) * p);
+    EXPECT_TRUE(bar->isOpen());
+    host.tap(5, 790);
+    EXPECT_FALSE(bar->isOpen());
+    EXPECT_EQ(beeps(), 1);  // closing is silent
+}
+
+TEST_F(FiltersTest, TogglesAreSavedAndShownOnBothTicks) {
+    host.tap(*bar);
+    for (const char* name : {"f0", "f1", "f2"}) EXPECT_TRUE(shown(name));
+    EXPECT_FALSE(shown("fSafe"));
+    ASSERT_TRUE(host.tap(*row("f1")));
+    EXPECT_EQ(data->filterArray(), (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(shown("f1"));
+    EXPECT_TRUE(shown("f0"));
+    ASSERT_TRUE(host.tap(*row("f0")));
+    ASSERT_TRUE(host.tap(*row("f2")));
+    // Nothing keeps a category on.
+    EXPECT_EQ(data->filterArray(), (std::vector<bool>{false, false, false}));
+    ASSERT_TRUE(host.tap(*row("fSafe")));
+    EXPECT_TRUE(data->safeMode());
+    EXPECT_TRUE(shown("fSafe"));
+    EXPECT_TRUE(bar->isOpen());
+    EXPECT_EQ(beeps(), 5);
+    host.runFrames(1);
+    auto saved = testing_support::readJsonFile(testing_support::privateFile(game::Data::SETTINGS_FILE));
+    EXPECT_EQ(saved["filterArray"], nlohmann::json::array({false, false, false}));
+    EXPECT_EQ(saved["safeMode"], true);
+}
+
+TEST_F(FiltersTest, ValuesChangedElsewhereShowWhenAsked) {
+    data->setFilterArray({false, true, false});
+    bar->showFilterValues();
+    EXPECT_FALSE(shown("f0"));
+    EXPECT_TRUE(shown("f1"));
+    data->reset();
+    bar->tickAllCategories();
+    for (const char* name : {"f0", "f1", "f2"}) EXPECT_TRUE(shown(name));
+}
+
+TEST_F(FiltersTest, AnOddListInTheSettingsStillGivesThreeToggles) {
+    for (const char* list : {"[false]", "[true, false, true, false, false]", "\"yes\"", "[]"}) {
+        testing_support::writeFile(testing_support::privateFile(game::Data::SETTINGS_FILE),
+                                   std::string(R"({"filterArray":)") + list + "}");
+        game::Data::data.reset();
+        data.reset();
+        makeData();
+        data->init(0);
+        bar->showFilterValues();
+        const auto values = data->filterArray();
+        ASSERT_EQ(values.size(), 3u) << list;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown("f" + std::to_string(i)), values[static_cast<std::size_t>(i)]) << list;
+    }
+    host.tap(*bar);
+    host.tap(*row("f2"));
+    EXPECT_EQ(data->filterArray().size(), 3u);
+    EXPECT_FALSE(data->filterArray()[2]);
+}
+
+TEST_F(FiltersTest, RowsNameTheCategoriesInTheCurrentLanguage) {
+    for (int lan : {0, 1, 4}) {
+        data->init(lan);
+        root->removeChild(bar.get());
+        root->addChild(bar);
+        for (int i = 0; i < 3; ++i) {
+            auto* box = row("f" + std::to_string(i))->child<platform::TextField>("box");
+            EXPECT_EQ(box->text(), data->categoryArray()[static_cast<std::size_t>(i)].name) << lan;
+            auto* area = row("f" + std::to_string(i))->getChildByName("areaClick");
+            EXPECT_NEAR(area->width(), box->x() + box->textWidth() + 25, 0.01);
+            EXPECT_NEAR(box->boxWidth(), box->textWidth() + 20, 0.01);
+        }
+        EXPECT_EQ(row("fSafe")->child<platform::TextField>("box")->text(), game::Copies::getCopy("safeMode"));
+        auto* label = bar->filterOptions->child<platform::TextField>("filterTolvos");
+        EXPECT_EQ(label->text(), game::Copies::getCopy("filterTolvos"));
+        EXPECT_NEAR(indicator("f0")->x(), label->x() + label->textWidth() + 20, 1e-9);
+        EXPECT_NEAR(indicator("f1")->x(), indicator("f0")->x() + indicator("f0")->width() + 20, 1e-9);
+    }
+}
+
+TEST_F(FiltersTest, TheBarShrinksOnNarrowScreensAndStretchesItsBackings) {
+    for (int width : {960, 400, 200}) {
+        bar->setScreenSize(width, 600);
+        auto* options = bar->filterOptions;
+        const double s = options->scaleX();
+        EXPECT_LE(s, 1);
+        options->setScale(1);
+        const double natural = options->width();
+        options->setScale(s);
+        if (width >= 30 + natural)
+            EXPECT_EQ(s, 1) << width;
+        else
+            EXPECT_NEAR(s, (width - 30) / natural, 1e-9) << width;
+        EXPECT_NEAR(options->x(), (width - options->width()) / 2, 1e-9);
+        const double titleW = options->x() + s * (indicator("f2")->x() + 30 + indicator("fSafe")->x()) / 2;
+        EXPECT_NEAR(bar->filterTitle->width(), titleW, 1e-6);
+        EXPECT_NEAR(bar->filterBackground->x(), titleW + 4, 1e-6);
+        EXPECT_NEAR(bar->filterBackground->x() + bar->filterBackground->width(), width, 1e-6);
+        EXPECT_NEAR(bar->filterPopup->x(), options->x() + s * indicator("f0")->x(), 1e-9);
+        EXPECT_NEAR(bar->tapa->width(), width, 1e-6);
+    }
+}
+
+}  // namespace
