@@ -1,6 +1,7 @@
 # Writes a C++ file holding every asset as bytes, registered by relative path.
+include(${CMAKE_CURRENT_LIST_DIR}/AssetFilter.cmake)
 file(GLOB_RECURSE _assets ${ASSET_DIR}/*)
-list(FILTER _assets EXCLUDE REGEX "/\\.|README|\\.(py|md)$")
+list(FILTER _assets EXCLUDE REGEX "${TOLVO_ASSET_SKIP}")
 list(SORT _assets)
 set(_body "#include \"platform/storage/Assets.h\"\n#include <cstddef>\nnamespace {\n")
 set(_table "")

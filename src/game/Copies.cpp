@@ -5,7 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include "game/utils/StringUtils.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Utf8.h"
 #include "platform/storage/Assets.h"
 
 namespace game {
@@ -45,16 +47,6 @@ std::string textOf(const pugi::xml_node& node) {
     for (auto child : node.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
     return trimmed(out);
-}
-
-// Length in UTF-16 code units, the unit the game's texts are measured in.
-std::size_t utf16Length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) == 0x80) continue;  // continuation byte
-        n += (c >= 0xF0) ? 2 : 1;          // four-byte sequences need a surrogate pair
-    }
-    return n;
 }
 
 Document parse(std::string_view xmlText, std::string_view what) {
@@ -124,17 +116,13 @@ const std::array<std::string, Copies::LANGUAGE_COUNT> Copies::hintSpecialChars =
 
 bool Copies::isHintChar(int lan, char32_t c) {
     if (!validLanguage(lan)) return false;
-    const std::string& set = hintSpecialChars[static_cast<std::size_t>(lan)];
-    for (std::size_t i = 0; i < set.size();) {
-        auto b = static_cast<unsigned char>(set[i]);
-        int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < len && i + k < set.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(set[i + k]) & 0x3F);
-        if (cp == c) return true;
-        i += static_cast<std::size_t>(len);
-    }
-    return false;
+    // Decoded once: the answer panel asks per character of the solution.
+    static const auto sets = [] {
+        std::array<std::u32string, LANGUAGE_COUNT> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = platform::utf8::decode(hintSpecialChars[i]);
+        return out;
+    }();
+    return sets[static_cast<std::size_t>(lan)].find(c) != std::u32string::npos;
 }
 
 std::string Copies::notFound(std::string_view key) { return "<" + std::string(key) + "/> not found in XML"; }
@@ -167,7 +155,7 @@ std::string Copies::getCopy(std::string_view key, int index) {
         text = &items[static_cast<std::size_t>(index)];
     }
     // A text of one character counts as missing.
-    return utf16Length(*text) > 1 ? *text : notFound(key);
+    return StringUtils::length(*text) > 1 ? *text : notFound(key);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "game/Achievements.h"
 #include "game/utils/FileObject.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/net/RemotingConnection.h"
@@ -68,7 +69,7 @@ public:
 
     static constexpr int MAX_TRIES = 100;
     static constexpr int SOLVED_CHECK_TRIES = 50;
-    static constexpr int TROPHY_COUNT = 9;
+    static constexpr int TROPHY_COUNT = Achievements::COUNT;
     static constexpr int CATEGORY_COUNT = 3;
     static constexpr const char* ID_POOL = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
@@ -182,7 +183,6 @@ public:
     std::optional<int> newCategory;
     std::optional<int> newSubcategory;
     std::vector<std::shared_ptr<CreatedCard>> createdCards;
-    std::string tolvoBeingShared;
     std::shared_ptr<FileObject> tutorialStatus;
     std::shared_ptr<FlurryManager> flurryManager;
     int lastTrophy = -1;

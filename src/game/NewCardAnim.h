@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/art/CardArt.h"
 #include "platform/display/MovieClip.h"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 // after that, so its users put it back on frame 1 when "complete" comes.
 class NewCardAnim : public platform::MovieClip {
 public:
-    static constexpr int COMPLETE_FRAME = 45;
+    static constexpr int COMPLETE_FRAME = art::cardart::NEW_CARD_COMPLETE;
 
     NewCardAnim();
 };

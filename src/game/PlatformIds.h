@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "game/Achievements.h"
+
 namespace game {
 
 // Identifiers of the outside services.
@@ -13,7 +15,7 @@ struct PlatformIds {
     static constexpr const char* DEFAULT_FLURRY_ID = "TOLVOANALYTICSKEY001";
 
     // Game-service ids, in trophy-index order.
-    static const std::array<std::string, 9> achievementIds;
+    static const std::array<std::string, Achievements::COUNT> achievementIds;
     static const std::array<std::string, 1> leaderBoardsIds;
 };
 

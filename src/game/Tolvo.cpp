@@ -88,6 +88,15 @@ Tolvo::Tolvo() {
     tweener().delayedCall(initStep, this, &Tolvo::init);
 }
 
+platform::NumberFormat Tolvo::countFormat() {
+    platform::NumberFormat f("es-ES");
+    f.setDecimalSeparator(",");
+    f.setFractionalDigits(0);
+    f.setGroupingPattern("3;*");
+    f.setGroupingSeparator(".");
+    return f;
+}
+
 Tolvo::~Tolvo() {
     if (Data::data) Data::data->removeListenersOf(this);
 }
@@ -143,7 +152,7 @@ void Tolvo::init2() {
     userOptions = std::make_shared<PlayerScreen>("userOptions", Opt{"userOptionsTitle", true, "", true});
     shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
     headerFilters = std::make_shared<FiltersBar>();
-    headerCreate = std::make_shared<CreateBar>(PlaceholderBar::Kind::Create);
+    headerCreate = std::make_shared<CreateBar>();
 
     if (awardsLayer) awardsLayer->setVisible(false);
     extraHeadersMask->setVisible(false);
@@ -152,11 +161,7 @@ void Tolvo::init2() {
 }
 
 void Tolvo::init3() {
-    numberF = std::make_shared<platform::NumberFormat>("es-ES");
-    numberF->setDecimalSeparator(",");
-    numberF->setFractionalDigits(0);
-    numberF->setGroupingPattern("3;*");
-    numberF->setGroupingSeparator(".");
+    numberF = std::make_shared<platform::NumberFormat>(countFormat());
     if (Data::data) {
         Data::data->addEventListener(Data::SET_SOUND, this, &Tolvo::applySound);
         Data::data->addEventListener(Data::CHANGE_BG, this, &Tolvo::applyBackground);
@@ -366,29 +371,22 @@ void Tolvo::enterHeaders() {
     }
 }
 
-void Tolvo::showFilters() {
-    if (!headerFilters) return;
-    if (headerCreate && headerCreate->mask() == extraHeadersMask) headerCreate->setMask(nullptr);
-    headerFilters->setMask(extraHeadersMask);
-    tweener().to(headerFilters, 1.5, {{Prop::Y, 48}}, {.ease = Ease::CubicOut, .overwrite = true});
+void Tolvo::showBar(LiquidComponent* bar, LiquidComponent* other, double seconds, double y) {
+    if (!bar) return;
+    // One mask serves both bars: the other gives it up.
+    if (other && other->mask() == extraHeadersMask) other->setMask(nullptr);
+    bar->setMask(extraHeadersMask);
+    tweener().to(bar, seconds, {{Prop::Y, y}}, {.ease = Ease::CubicOut, .overwrite = true});
 }
 
-void Tolvo::hideFilters() {
-    if (!headerFilters) return;
-    tweener().to(headerFilters, 1, {{Prop::Y, -headerFilters->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
+void Tolvo::hideBar(LiquidComponent* bar, double heights) {
+    if (bar) tweener().to(bar, 1, {{Prop::Y, -heights * bar->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
 }
 
-void Tolvo::showCreate() {
-    if (!headerCreate) return;
-    if (headerFilters && headerFilters->mask() == extraHeadersMask) headerFilters->setMask(nullptr);
-    headerCreate->setMask(extraHeadersMask);
-    tweener().to(headerCreate, 1, {{Prop::Y, 52}}, {.ease = Ease::CubicOut, .overwrite = true});
-}
-
-void Tolvo::hideCreate() {
-    if (!headerCreate) return;
-    tweener().to(headerCreate, 1, {{Prop::Y, -2 * headerCreate->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
-}
+void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }
+void Tolvo::hideFilters() { hideBar(headerFilters.get(), 1); }
+void Tolvo::showCreate() { showBar(headerCreate.get(), headerFilters.get(), 1, 52); }
+void Tolvo::hideCreate() { hideBar(headerCreate.get(), 2); }
 
 void Tolvo::resetCreate() {
     if (createProcess) createProcess->showStep1fromStep2();

@@ -47,8 +47,10 @@ public:
     // Virtual screen size of the last layout.
     static double WIDTH;
     static double HEIGHT;
-    // The shared formatter for counts shown on screen ("es-ES", "." grouping).
+    // The shared formatter for counts shown on screen, made at start-up.
     static std::shared_ptr<platform::NumberFormat> numberF;
+    // The format of every count on screen: "es-ES", whole numbers, "." grouping.
+    static platform::NumberFormat countFormat();
 
     Tolvo();
     ~Tolvo() override;
@@ -130,6 +132,9 @@ private:
     void showCreate();
     void hideCreate();
     void resetCreate();
+    // An extra bar slides down to `y` under the header, or up by `heights` of itself out of sight.
+    void showBar(LiquidComponent* bar, LiquidComponent* other, double seconds, double y);
+    void hideBar(LiquidComponent* bar, double heights);
     void applySound();
     void applyBackground();
     void showTrophy();

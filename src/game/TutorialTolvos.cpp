@@ -70,13 +70,6 @@ const nlohmann::json& TutorialTolvoSet::category(int i) const {
     }
 }
 
-const TutorialTolvoSet& TutorialTolvos::en() { return lookup("en"); }
-const TutorialTolvoSet& TutorialTolvos::es() { return lookup("es"); }
-const TutorialTolvoSet& TutorialTolvos::fr() { return lookup("fr"); }
-const TutorialTolvoSet& TutorialTolvos::pt() { return lookup("pt"); }
-const TutorialTolvoSet& TutorialTolvos::de() { return lookup("de"); }
-const TutorialTolvoSet& TutorialTolvos::it() { return lookup("it"); }
-
 const TutorialTolvoSet& TutorialTolvos::forLanguage(std::string_view code) { return lookup(code); }
 
 void TutorialTolvos::replace(std::string_view code, TutorialTolvoSet set) { table()[std::string(code)] = std::move(set); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -23,13 +22,6 @@ struct TutorialTolvoSet {
 // from compact JSON texts compiled into the program.
 class TutorialTolvos {
 public:
-    static const TutorialTolvoSet& en();
-    static const TutorialTolvoSet& es();
-    static const TutorialTolvoSet& fr();
-    static const TutorialTolvoSet& pt();
-    static const TutorialTolvoSet& de();
-    static const TutorialTolvoSet& it();
-
     // The set of a language code; an empty set for an unknown code.
     static const TutorialTolvoSet& forLanguage(std::string_view code);
 

@@ -7,7 +7,6 @@
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
-#include "game/Data.h"
 #include "platform/core/Trace.h"
 #include "platform/net/AmfRemotingConnection.h"
 #include "platform/display/MovieClip.h"
@@ -164,10 +163,8 @@ private:
     std::vector<std::shared_ptr<Sprite>> pills_;
 };
 
-// What the program shows on its stage: the game, talking to the gateway the options name.
+// What the program shows on its stage: the game, or with "--stand-in" the placeholder scene.
 std::shared_ptr<DisplayObject> makeRootScene(const LaunchOptions& o) {
-    if (o.hasOption("gateway")) game::Data::gatewayUrl = o.option("gateway");
-    else if (o.hasOption("host")) game::Data::gatewayUrl = AmfRemotingConnection::gatewayUrlForHost(o.option("host"));
     if (o.hasOption("stand-in")) return std::make_shared<StandInScene>();
     return std::make_shared<game::Tolvo>();
 }
@@ -176,14 +173,10 @@ std::shared_ptr<DisplayObject> makeRootScene(const LaunchOptions& o) {
 
 // The game server: "--gateway URL" names the endpoint, "--host HOST" the web host it is on.
 void applyGameSettings(const LaunchOptions& o) {
-    if (o.hasOption("gateway") && !o.option("gateway").empty()) {
-        game::Data::gatewayUrl = o.option("gateway");
-    } else if (o.hasOption("host") && !o.option("host").empty()) {
-        std::string host = o.option("host");
-        if (host.find("://") == std::string::npos) host = "http://" + host;
-        while (!host.empty() && host.back() == '/') host.pop_back();
-        game::Data::gatewayUrl = host + "/php/fgateway.php";
-    }
+    if (std::string gateway = o.option("gateway"); !gateway.empty())
+        game::Data::gatewayUrl = gateway;
+    else if (std::string host = o.option("host"); !host.empty())
+        game::Data::gatewayUrl = AmfRemotingConnection::gatewayUrlForHost(host);
 }
 
 void applyScreenOptions(const LaunchOptions& o) {

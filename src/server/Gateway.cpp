@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/net/amf/AmfError.h"
 #include "platform/net/amf/AmfPacket.h"
 #include "server/Catalogue.h"
 #include "server/GameStore.h"
@@ -56,6 +55,22 @@ std::vector<std::int64_t> idListArg(const nlohmann::json& args, std::size_t i) {
 
 nlohmann::json success(nlohmann::json data) { return {{"errorcode", 0}, {"data", std::move(data)}}; }
 nlohmann::json refusal(const std::string& why) { return {{"errorcode", 1}, {"message", why}}; }
+
+Gateway::Reply plainText(int status, const std::string& text) {
+    Gateway::Reply r;
+    r.status = status;
+    r.contentType = "text/plain";
+    r.body = text + "\n";
+    return r;
+}
+
+// Throws when the packet cannot be written.
+Gateway::Reply amfReply(const amf::AmfPacket& packet) {
+    Gateway::Reply r;
+    auto bytes = amf::encodeReply(packet);
+    r.body.assign(bytes.begin(), bytes.end());
+    return r;
+}
 
 }  // namespace
 
@@ -121,25 +136,15 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
 
 Gateway::Reply Gateway::faultReply(std::string_view request, const std::string& code, const std::string& text,
                                    int statusIfUnknown) {
-    Reply r;
     auto first = amf::peekFirstMessage(bytesOf(request));
-    if (!first) {
-        r.status = statusIfUnknown;
-        r.contentType = "text/plain";
-        r.body = text + "\n";
-        return r;
-    }
+    if (!first) return plainText(statusIfUnknown, text);
     amf::AmfPacket out;
     out.messages.push_back({first->response + "/onStatus", "null", fault(code, text)});
     try {
-        auto bytes = amf::encodeReply(out);
-        r.body.assign(bytes.begin(), bytes.end());
+        return amfReply(out);
     } catch (const std::exception&) {
-        r.status = statusIfUnknown;
-        r.contentType = "text/plain";
-        r.body = text + "\n";
+        return plainText(statusIfUnknown, text);
     }
-    return r;
 }
 
 Gateway::Reply Gateway::handle(std::string_view request) {
@@ -168,16 +173,11 @@ Gateway::Reply Gateway::handle(std::string_view request) {
             o = {false, fault("Server.BadArguments", m.target + ": the arguments must be a list")};
         out.messages.push_back({m.response + (o.ok ? "/onResult" : "/onStatus"), "null", std::move(o.value)});
     }
-    Reply r;
     try {
-        auto bytes = amf::encodeReply(out);
-        r.body.assign(bytes.begin(), bytes.end());
+        return amfReply(out);
     } catch (const std::exception& e) {
-        r.status = 500;
-        r.contentType = "text/plain";
-        r.body = std::string("cannot write the reply: ") + e.what() + "\n";
+        return plainText(500, std::string("cannot write the reply: ") + e.what());
     }
-    return r;
 }
 
 }  // namespace server

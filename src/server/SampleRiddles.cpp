@@ -1,6 +1,7 @@
 #include "server/SampleRiddles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "E2eSupport.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -63,18 +65,9 @@ protected:
 
     // Runs the clock with real time for the network, until `done` or a bounded wait.
     static bool pump(const std::function<bool()>& done, int rounds = 6000) {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            platform::Scheduler::main().advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return e2e::pumpUntil([&] { platform::Scheduler::main().advance(10); }, done, rounds);
     }
-    bool buffersFull() const {
-        if (data->buffers().size() != 3 || data->bufferingBuffers != 0) return false;
-        for (const auto& b : data->buffers())
-            if (b->unusedElements() < b->bufferSize()) return false;
-        return true;
-    }
+    bool buffersFull() const { return e2e::buffersFull(*data); }
 
     servertest::TempDir serverDir;
     std::unique_ptr<servertest::ServerProcess> server;

@@ -140,6 +140,10 @@ private:
 
 std::string bytes(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
+amf::AmfPacket decode(const std::string& body) {
+    return amf::decodePacket({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+}
+
 // A reply packet answering `target` with `value`.
 std::string reply(const std::vector<std::pair<std::string, json>>& messages) {
     amf::AmfPacket p;
@@ -151,7 +155,7 @@ json ok() { return {{"errorcode", 0}}; }
 
 // Answers every call with its own arguments.
 LoopbackServer::Answer echo(const std::string& body) {
-    auto req = amf::decodePacket({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+    auto req = decode(body);
     amf::AmfPacket out;
     for (auto& m : req.messages) out.messages.push_back({m.response + "/onResult", "null", {{"errorcode", 0}, {"data", m.body}}});
     return {200, bytes(amf::encodeReply(out))};
@@ -162,10 +166,13 @@ struct Listener : EventDispatcher {
     std::vector<std::pair<std::string, std::string>> errors;
     void onStatus(NetStatusEvent& e) { statuses.push_back(e.info()); }
     void onError(NetErrorEvent& e) { errors.emplace_back(e.type(), e.text()); }
-    void listen(RemotingConnection& c) {
-        c.addEventListener(NetStatusEvent::NET_STATUS, this, &Listener::onStatus);
+    // A listener to the status and error events of `c`.
+    static std::shared_ptr<Listener> on(RemotingConnection& c) {
+        auto l = std::make_shared<Listener>();
+        c.addEventListener(NetStatusEvent::NET_STATUS, l.get(), &Listener::onStatus);
         for (auto t : {NetErrorEvent::IO_ERROR, NetErrorEvent::SECURITY_ERROR, NetErrorEvent::ASYNC_ERROR})
-            c.addEventListener(t, this, &Listener::onError);
+            c.addEventListener(t, l.get(), &Listener::onError);
+        return l;
     }
 };
 
@@ -203,6 +210,13 @@ protected:
     }
     // Runs frames for a while, for checking that nothing more arrives.
     static void idle(int rounds = 40) { pump([] { return false; }, rounds); }
+    // One "Main/init" call, run until it ends and a while after; false when it never ends.
+    static bool callInit(RemotingConnection& c, Outcomes& out) {
+        c.call("Main/init", json::array(), nullptr, out.result(), out.fault());
+        if (!pump([&] { return out.total() > 0; })) return false;
+        idle();
+        return true;
+    }
 };
 
 }  // namespace
@@ -241,12 +255,9 @@ TEST_F(RemotingTest, ServerFaultGoesToTheFaultHandlerOnly) {
         return LoopbackServer::Answer{200, reply({{"/1/onStatus", fault}})};
     });
     auto conn = connect(server.url());
-    auto listener = std::make_shared<Listener>();
-    listener->listen(*conn);
+    auto listener = Listener::on(*conn);
     Outcomes out;
-    conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
-    ASSERT_TRUE(pump([&] { return out.total() > 0; }));
-    idle();
+    ASSERT_TRUE(callInit(*conn, out));
     ASSERT_EQ(out.faults.size(), 1u);
     EXPECT_TRUE(out.results.empty());
     EXPECT_EQ(out.faults[0]["faultCode"], "Server.Oops");
@@ -269,7 +280,7 @@ TEST_F(RemotingTest, ManyCallsInFlightEachGetTheirOwnAnswer) {
     // Response URIs count from 1 on this connection.
     std::vector<std::string> responses;
     for (auto& r : server.requests())
-        responses.push_back(amf::decodePacket({reinterpret_cast<const std::uint8_t*>(r.data()), r.size()}).messages.at(0).response);
+        responses.push_back(decode(r).messages.at(0).response);
     std::sort(responses.begin(), responses.end());
     EXPECT_EQ(responses, (std::vector<std::string>{"/1", "/2", "/3", "/4", "/5", "/6"}));
 }
@@ -281,9 +292,7 @@ TEST_F(RemotingTest, AnswersForOtherCallsAreIgnored) {
     });
     auto conn = connect(server.url());
     Outcomes out;
-    conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
-    ASSERT_TRUE(pump([&] { return out.total() > 0; }));
-    idle();
+    ASSERT_TRUE(callInit(*conn, out));
     ASSERT_EQ(out.results.size(), 1u);
     EXPECT_EQ(out.results[0]["errorcode"], 0);
 }
@@ -314,12 +323,9 @@ TEST_F(RemotingTest, UnreadableOrFailedRepliesEndTheCallWithAFault) {
         amf::AmfLimits small;
         small.maxBytes = 1024;
         conn->setLimits(small);
-        auto listener = std::make_shared<Listener>();
-        listener->listen(*conn);
+        auto listener = Listener::on(*conn);
         Outcomes out;
-        conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
-        ASSERT_TRUE(pump([&] { return out.total() > 0; }));
-        idle();
+        ASSERT_TRUE(callInit(*conn, out));
         EXPECT_TRUE(out.results.empty());
         ASSERT_EQ(out.faults.size(), 1u);
         EXPECT_EQ(out.faults[0]["code"], c.code);
@@ -343,12 +349,9 @@ TEST_F(RemotingTest, UnreachableServerFails) {
     ::close(fd);
 
     auto conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port)));
-    auto listener = std::make_shared<Listener>();
-    listener->listen(*conn);
+    auto listener = Listener::on(*conn);
     Outcomes out;
-    conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
-    ASSERT_TRUE(pump([&] { return out.total() > 0; }));
-    idle();
+    ASSERT_TRUE(callInit(*conn, out));
     ASSERT_EQ(out.faults.size(), 1u);
     EXPECT_EQ(out.faults[0]["code"], AmfRemotingConnection::CALL_FAILED);
     ASSERT_EQ(listener->statuses.size(), 1u);
@@ -364,8 +367,7 @@ TEST_F(RemotingTest, SilentServerTimesOutAndItsLateReplyIsIgnored) {
     });
     auto conn = connect(server.url());
     conn->setTimeouts(500, 1000);
-    auto listener = std::make_shared<Listener>();
-    listener->listen(*conn);
+    auto listener = Listener::on(*conn);
     Outcomes out;
     conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
     ASSERT_TRUE(pump([&] { return out.total() > 0; }));
@@ -394,6 +396,7 @@ TEST_F(RemotingTest, ServerThatNeverAnswersTimesOut) {
                out.result(), out.fault());
     ASSERT_TRUE(pump([&] { return out.total() > 0; }));
     ASSERT_EQ(out.faults.size(), 1u);
+    EXPECT_EQ(out.faults[0]["code"], AmfRemotingConnection::CALL_FAILED);
     EXPECT_TRUE(out.results.empty());
 }
 
@@ -424,8 +427,7 @@ TEST_F(RemotingTest, OnlyHttpGatewaysAreCalled) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.url);
         auto conn = std::make_shared<AmfRemotingConnection>(c.url);
-        auto listener = std::make_shared<Listener>();
-        listener->listen(*conn);
+        auto listener = Listener::on(*conn);
         Outcomes out;
         conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
         EXPECT_EQ(out.total(), 0u);  // not inside call()
@@ -443,8 +445,7 @@ TEST_F(RemotingTest, OnlyHttpGatewaysAreCalled) {
 TEST_F(RemotingTest, AThrowingHandlerBecomesAnAsyncError) {
     LoopbackServer server(echo);
     auto conn = connect(server.url());
-    auto listener = std::make_shared<Listener>();
-    listener->listen(*conn);
+    auto listener = Listener::on(*conn);
     Outcomes after;
     TraceCapture traces;
     conn->call("Main/init", json::array(), nullptr, [](const json& v) { (void)v.at("missing").get<int>(); }, nullptr);

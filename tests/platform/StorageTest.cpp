@@ -111,6 +111,7 @@ TEST_F(StorageTest, AFailedWriteKeepsTheOldFile) {
         ::chmod(dir.c_str(), 0700);
         EXPECT_EQ(Storage::readText(file), "old");
     }
+    EXPECT_EQ(Storage::readText(file), "old");
     std::size_t entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(root)) ++entries;
     EXPECT_EQ(entries, 2u);  // "locked" and "blocked", no temporary files

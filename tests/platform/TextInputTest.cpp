@@ -426,9 +426,12 @@ TEST_F(TextInputTest, DestroyedFieldLeavesNothingBehind) {
     focus();
     type("x");
     panel->removeChild(input.get());
+    EXPECT_EQ(stage->focus(), nullptr);
+    std::weak_ptr<TextField> gone = input;
     input.reset();
+    EXPECT_TRUE(gone.expired());
     type("y");
     key(Keyboard::BACKSPACE);
     Scheduler::main().advance(5 * TextField::CARET_BLINK_MS);
-    SUCCEED();
+    EXPECT_EQ(stage->focus(), nullptr);
 }

@@ -23,7 +23,9 @@ const char* kDrawing = "0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4
 
 class GatewayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { open(); }
+    // The store in the test's folder and a gateway on it.
+    void open() {
         std::string error;
         store = GameStore::open((dir.path() / "tolvo.sqlite").string(), error);
         ASSERT_TRUE(store) << error;
@@ -286,10 +288,7 @@ TEST_F(GatewayTest, ReopeningKeepsTheDataAndDoesNotSeedTwice) {
     auto counts = call("Main/init", json::array())["data"];
     gateway.reset();
     store.reset();
-    std::string error;
-    store = GameStore::open((dir.path() / "tolvo.sqlite").string(), error);
-    ASSERT_TRUE(store) << error;
-    gateway = std::make_unique<Gateway>(*store);
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(call("Main/init", json::array())["data"], counts);
     EXPECT_EQ(call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0)["solution"], "Queen");
 }

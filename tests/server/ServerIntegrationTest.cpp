@@ -24,6 +24,10 @@ class ServerIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Scheduler::main().reset();
+        start();
+    }
+    // The server on the test's data folder, and a connection to it.
+    void start() {
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, dir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
         conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost(server->host()));
@@ -184,10 +188,7 @@ TEST_F(ServerIntegrationTest, DataOutlivesARestart) {
 
     EXPECT_EQ(server->stop(), 0);  // a clean exit on SIGTERM
     conn.reset();
-    server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, dir.path().string());
-    ASSERT_GT(server->port(), 0);
-    conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost(server->host()));
-    conn->setTimeouts(30000, 60000);
+    ASSERT_NO_FATAL_FAILURE(start());
 
     EXPECT_EQ(call("Main/init", json::array()).value["data"], before);
     auto mine = call("Main/get_my_tolvos", json::array({json::array({id})}));

@@ -43,7 +43,6 @@ public:
     int port() const { return port_; }
     const std::string& banner() const { return banner_; }
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::string gateway() const { return host() + "/php/fgateway.php"; }
 
     // SIGTERM and wait; the exit status, or -1.
     int stop() {

@@ -42,6 +42,24 @@ std::shared_ptr<MovieClip> circleBase(double cx, double cy, double r, Color c) {
     return threeStates([=](Graphics& g, ButtonState s) { chunkyCircle(g, cx, cy, r, c, s); });
 }
 
+std::shared_ptr<MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
+                                    double downShadow) {
+    return threeStates([=](Graphics& g, ButtonState s) {
+        const double x = -w / 2, y = -h / 2;
+        switch (s) {
+            case ButtonState::Up: cardPanel(g, x, y, w, h, r); break;
+            case ButtonState::Over:
+                cardPanel(g, x, y - lift, w, h, r);
+                roundRect(g, x, y - lift, w, h, r, pal::sky, overTint);
+                break;
+            case ButtonState::Down:
+                softShadow(g, x, y + sink, w, h, r, 1, 4, downShadow);
+                roundRect(g, x, y + sink, w, h, r, pal::skyLight);
+                break;
+        }
+    });
+}
+
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
     const TextStyle style{height * 0.42, pal::white, true, platform::TextAlign::Center, 0.8};
     double widest = 0;
@@ -70,12 +88,13 @@ std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, d
     return b;
 }
 
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon) {
+std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
+                                            std::optional<double> iconSize, Point centre) {
     auto b = std::make_shared<MultiLanguageButton>(1);
     b->setName(name);
-    b->addChild(circleBase(0, 0, radius, c));
+    b->addChild(circleBase(centre.x, centre.y, radius, c));
     auto glyph = newShape("icon");
-    icon(glyph->graphics(), 0, 0, radius * 1.05);
+    icon(glyph->graphics(), centre.x, centre.y, iconSize.value_or(radius * 1.05));
     b->addChild(glyph);
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/art/Shapes.h"
@@ -21,12 +22,19 @@ using IconFn = std::function<void(Graphics& g, double cx, double cy, double size
 // A backing with frames "_up", "_over" and "_down", its top-left at (x, y).
 std::shared_ptr<platform::MovieClip> pillBase(double x, double y, double w, double h, Color c);
 std::shared_ptr<platform::MovieClip> circleBase(double cx, double cy, double r, Color c);
+// The backing of a white card of w x h centred on its origin: on "_over" it
+// rises `lift` under a sky tint of `overTint`, on "_down" it sinks `sink` onto
+// pale sky over a shadow of `downShadow`.
+std::shared_ptr<platform::MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
+                                              double downShadow);
 
 // A pill centred on its origin with the caption of `name` on frame lan + 1.
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
                                               double height = PILL_HEIGHT);
-// A round button centred on its origin, with a white pictogram.
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon);
+// A round button centred on `centre`, with a white pictogram of `iconSize`
+// (by default a little over the radius).
+std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
+                                            std::optional<double> iconSize = {}, Point centre = {});
 
 // The sound switch: frame 1 on, frame 2 off; `base` takes the taps.
 void buildAudioButton(AudioButton& b);

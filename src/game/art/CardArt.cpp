@@ -120,19 +120,17 @@ std::shared_ptr<MovieClip> paintingHand() {
         hand->setScale(0.52);
         hand->setRotation(-30);
         hand->setPosition(56, -20);
-        for (int i = 1; i <= 4; ++i)
-            if (auto* finger = hand->getChildByName(play::numbered("f", i))) {
-                finger->setScaleY(1 - grip.squeeze);
-                finger->setRotation(6 * (i - 2.5));
-            }
-        // The thumb wraps the crayon from the side, over it but under the palm.
-        if (auto* thumb = hand->getChildByName("thumb")) {
-            thumb->setRotation(-28);
-            thumb->setPosition(-36, -44);
+        const auto parts = hand::partsOf(*hand);
+        for (std::size_t i = 0; i < 4; ++i) {
+            parts.fingers[i]->setScaleY(1 - grip.squeeze);
+            parts.fingers[i]->setRotation(6 * (double(i) - 1.5));
         }
+        // The thumb wraps the crayon from the side, over it but under the palm.
+        parts.thumb->setRotation(-28);
+        parts.thumb->setPosition(-36, -44);
         if (grip.blink) {
-            if (auto* e = hand->getChildByName("eyeL")) e->setScaleY(0.15);
-            if (auto* e = hand->getChildByName("eyeR")) e->setScaleY(0.15);
+            parts.eyeL->setScaleY(0.15);
+            parts.eyeR->setScaleY(0.15);
         }
         pose->addChild(crayon);
         pose->addChild(hand);
@@ -160,21 +158,20 @@ void buildNewCardAnim(NewCardAnim& clip) {
     flyer->addChild(faceSide);
     clip.addChild(flyer);
 
-    std::vector<std::shared_ptr<Shape>> sparks;
+    // The clip owns the sparkles; the frame scripts pose them through these.
+    std::vector<Shape*> sparkRaw;
     const std::array<Color, 4> colors = {pal::yellow, pal::pink, pal::lightBlue, pal::lightGreen};
     const std::array<Point, 6> spots = {{{-196, -150}, {190, -196}, {214, 70}, {-206, 150}, {-40, -236}, {60, 236}}};
     for (std::size_t i = 0; i < spots.size(); ++i) {
         auto s = sparkle(i % 2 ? 20 : 28, colors[i % colors.size()]);
         s->setPosition(spots[i].x, spots[i].y);
         clip.addChild(s);
-        sparks.push_back(s);
+        sparkRaw.push_back(s.get());
     }
 
     Sprite* card = flyer.get();
     Sprite* backRaw = backSide.get();
     Sprite* faceRaw = faceSide.get();
-    std::vector<Shape*> sparkRaw;
-    for (auto& s : sparks) sparkRaw.push_back(s.get());
 
     auto pose = [card, backRaw, faceRaw, sparkRaw](int f) {
         if (f <= 1) {

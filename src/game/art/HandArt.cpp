@@ -43,49 +43,6 @@ std::shared_ptr<Shape> eye(const char* name, double x) {
     return s;
 }
 
-struct Parts {
-    Sprite* body = nullptr;
-    Shape* thumb = nullptr;
-    std::array<Shape*, 4> fingers{};
-    Shape* eyeL = nullptr;
-    Shape* eyeR = nullptr;
-    Shape* smile = nullptr;
-};
-
-constexpr double THUMB_REST = -58;
-
-Parts partsOf(Sprite& b) {
-    Parts p;
-    p.body = &b;
-    p.thumb = b.child<Shape>("thumb");
-    for (int i = 0; i < 4; ++i) p.fingers[static_cast<std::size_t>(i)] = b.child<Shape>("f" + std::to_string(i + 1));
-    p.eyeL = b.child<Shape>("eyeL");
-    p.eyeR = b.child<Shape>("eyeR");
-    p.smile = b.child<Shape>("smile");
-    return p;
-}
-
-void neutral(Parts& p) {
-    p.body->setPosition(0, 0);
-    p.body->setRotation(0);
-    p.body->setScaleX(1);
-    p.body->setScaleY(1);
-    for (auto* f : p.fingers) {
-        f->setRotation(0);
-        f->setScaleY(1);
-    }
-    // Fingers fan out a little at rest.
-    p.fingers[0]->setRotation(-8);
-    p.fingers[1]->setRotation(-2);
-    p.fingers[2]->setRotation(3);
-    p.fingers[3]->setRotation(10);
-    p.thumb->setRotation(THUMB_REST);
-    p.thumb->setScaleY(1);
-    p.eyeL->setScaleY(1);
-    p.eyeR->setScaleY(1);
-    p.smile->setScaleY(1);
-}
-
 using PoseFn = std::function<void(Parts&, int frame, int frames)>;
 
 // One animation clip: a body posed by a script on every frame.
@@ -112,6 +69,33 @@ std::shared_ptr<MovieClip> anim(int frames, bool loop, PoseFn pose) {
 double wave(double t) { return std::sin(2 * M_PI * t); }
 
 }  // namespace
+
+Parts partsOf(Sprite& b) {
+    Parts p;
+    p.body = &b;
+    p.thumb = b.child<Shape>("thumb");
+    for (std::size_t i = 0; i < 4; ++i) p.fingers[i] = b.child<Shape>("f" + std::to_string(i + 1));
+    p.eyeL = b.child<Shape>("eyeL");
+    p.eyeR = b.child<Shape>("eyeR");
+    p.smile = b.child<Shape>("smile");
+    return p;
+}
+
+void neutral(Parts& p) {
+    p.body->setPosition(0, 0);
+    p.body->setRotation(0);
+    p.body->setScaleX(1);
+    p.body->setScaleY(1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        p.fingers[i]->setRotation(FINGER_REST[i]);
+        p.fingers[i]->setScaleY(1);
+    }
+    p.thumb->setRotation(THUMB_REST);
+    p.thumb->setScaleY(1);
+    p.eyeL->setScaleY(1);
+    p.eyeR->setScaleY(1);
+    p.smile->setScaleY(1);
+}
 
 std::shared_ptr<Sprite> body() {
     auto b = std::make_shared<Sprite>();

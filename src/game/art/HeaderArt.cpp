@@ -27,9 +27,9 @@ struct Look {
     button::IconFn icon;
 };
 
-std::vector<Look> looks() {
+const std::vector<Look>& looks() {
     using G = Graphics;
-    return {
+    static const std::vector<Look> all = {
         {"btMas", pal::blue, [](G& g, double x, double y, double s) { icon::menu(g, x, y, s, pal::white); }},
         {"btMainMenu", pal::lightGreen, [](G& g, double x, double y, double s) { icon::home(g, x, y, s, pal::white); }},
         {"btStats", pal::orange, [](G& g, double x, double y, double s) { icon::stats(g, x, y, s, pal::white); }},
@@ -41,17 +41,13 @@ std::vector<Look> looks() {
         {"btMyTolvo", pal::red,
          [](G& g, double x, double y, double s) { icon::cards(g, x, y, s, pal::white, pal::red); }},
     };
+    return all;
 }
 
 std::shared_ptr<MultiLanguageButton> made(const Look& look) {
-    auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName(look.name);
+    auto b = button::round(look.name, look.color, R, look.icon, R, {CX, CY});
     // The header plays its own click where it wants one.
     b->setSilent(true);
-    b->addChild(button::circleBase(CX, CY, R, look.color));
-    auto glyph = newShape("icon");
-    look.icon(glyph->graphics(), CX, CY, R * 1.0);
-    b->addChild(glyph);
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Constants.h"
+#include "game/art/ButtonArt.h"
 #include "game/art/Shapes.h"
 #include "game/art/Type.h"
 #include "game/frontend/LanguageButton.h"
@@ -12,7 +13,6 @@ namespace game::art::language {
 
 namespace pal = palette;
 using platform::MovieClip;
-using platform::Shape;
 using Pose = MovieClip::Pose;
 
 namespace {
@@ -93,27 +93,6 @@ void drawFlag(platform::Graphics& g, int lan, double r) {
     }
 }
 
-std::shared_ptr<MovieClip> cardBase() {
-    auto base = std::make_shared<MovieClip>(3);
-    base->setName("base");
-    auto up = newShape();
-    cardPanel(up->graphics(), -CARD_W / 2, -CARD_H / 2, CARD_W, CARD_H);
-    auto over = newShape();
-    cardPanel(over->graphics(), -CARD_W / 2, -CARD_H / 2, CARD_W, CARD_H);
-    roundRect(over->graphics(), -CARD_W / 2, -CARD_H / 2, CARD_W, CARD_H, CARD_RADIUS, pal::sky, 0.35);
-    auto down = newShape();
-    softShadow(down->graphics(), -CARD_W / 2, -CARD_H / 2 + 3, CARD_W, CARD_H, CARD_RADIUS, 1, 4, 0.2);
-    roundRect(down->graphics(), -CARD_W / 2, -CARD_H / 2 + 3, CARD_W, CARD_H, CARD_RADIUS, pal::skyLight);
-    base->placeChild(up, 1, 1);
-    base->placeChild(over, 2, 2);
-    base->placeChild(down, 3, 3);
-    base->addLabel("_up", 1);
-    base->addLabel("_over", 2);
-    base->addLabel("_down", 3);
-    base->gotoAndStop(1);
-    return base;
-}
-
 }  // namespace
 
 std::shared_ptr<MovieClip> flag(double radius) {
@@ -134,7 +113,7 @@ std::shared_ptr<MovieClip> flag(double radius) {
 std::shared_ptr<LanguageButton> button(int index) {
     auto b = std::make_shared<LanguageButton>(Constants::LANGUAGE_COUNT);
     b->setName("b" + std::to_string(index));
-    b->placeChild(cardBase(), 1, Constants::LANGUAGE_COUNT);
+    b->placeChild(button::cardBase(CARD_W, CARD_H, CARD_RADIUS, 0, 0.35, 3, 0.2), 1, Constants::LANGUAGE_COUNT);
 
     auto shadowRing = newShape("flagBack");
     circle(shadowRing->graphics(), 0, FLAG_Y + 3, FLAG_R + 5, pal::shadow, 0.15);

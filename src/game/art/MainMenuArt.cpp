@@ -23,31 +23,10 @@ constexpr double CARD_H = 236;
 constexpr double CARD_R = 28;
 constexpr double TITLE_SIZE = 36;
 
-std::shared_ptr<MovieClip> cardBase() {
-    auto base = std::make_shared<MovieClip>(3);
-    base->setName("base");
-    auto up = newShape();
-    cardPanel(up->graphics(), -CARD_W / 2, -CARD_H / 2, CARD_W, CARD_H, CARD_R);
-    auto over = newShape();
-    cardPanel(over->graphics(), -CARD_W / 2, -CARD_H / 2 - 3, CARD_W, CARD_H, CARD_R);
-    roundRect(over->graphics(), -CARD_W / 2, -CARD_H / 2 - 3, CARD_W, CARD_H, CARD_R, pal::sky, 0.25);
-    auto down = newShape();
-    softShadow(down->graphics(), -CARD_W / 2, -CARD_H / 2 + 4, CARD_W, CARD_H, CARD_R, 1, 4, 0.22);
-    roundRect(down->graphics(), -CARD_W / 2, -CARD_H / 2 + 4, CARD_W, CARD_H, CARD_R, pal::skyLight);
-    base->placeChild(up, 1, 1);
-    base->placeChild(over, 2, 2);
-    base->placeChild(down, 3, 3);
-    base->addLabel("_up", 1);
-    base->addLabel("_over", 2);
-    base->addLabel("_down", 3);
-    base->gotoAndStop(1);
-    return base;
-}
-
 std::shared_ptr<MultiLanguageButton> menuCard(const char* name, Color c, const button::IconFn& icon) {
     auto b = std::make_shared<MultiLanguageButton>(1);
     b->setName(name);
-    b->addChild(cardBase());
+    b->addChild(button::cardBase(CARD_W, CARD_H, CARD_R, 3, 0.25, 4, 0.22));
     auto badge = newShape("badge");
     auto& g = badge->graphics();
     const double cy = -34;

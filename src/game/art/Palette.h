@@ -8,9 +8,6 @@ namespace game::art::palette {
 
 using Color = std::uint32_t;
 
-// The nine bright title colours, in the order the main menu cycles them.
-inline constexpr std::array<Color, 9> titleColors = {0x1651D8, 0x009900, 0xEE0000, 0x66CCFF, 0x66CC00,
-                                                     0xFF9900, 0x990099, 0xFF3399, 0xFFCC00};
 inline constexpr Color blue = 0x1651D8;
 inline constexpr Color green = 0x009900;
 inline constexpr Color red = 0xEE0000;
@@ -20,6 +17,9 @@ inline constexpr Color orange = 0xFF9900;
 inline constexpr Color purple = 0x990099;
 inline constexpr Color pink = 0xFF3399;
 inline constexpr Color yellow = 0xFFCC00;
+// The nine bright title colours, in the order the main menu cycles them.
+inline constexpr std::array<Color, 9> titleColors = {blue, green, red, lightBlue, lightGreen,
+                                                     orange, purple, pink, yellow};
 
 // Text and ink.
 inline constexpr Color slate = 0x30445C;

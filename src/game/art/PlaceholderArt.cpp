@@ -28,7 +28,6 @@ void gearIcon(Graphics& g, double cx, double cy, double s, Color c) { icon::gear
 void pencilIcon(Graphics& g, double cx, double cy, double s, Color c) { icon::pencil(g, cx, cy, s, c, pal::orange); }
 
 Look lookOf(const std::string& section) {
-    if (section == "playProcess") return {pal::lightGreen, icon::play};
     if (section == "createProcess") return {pal::orange, pencilIcon};
     if (section == "myTolvo" || section == "shareTolvo") return {pal::red, cardsIcon};
     if (section == "trophies") return {0xF5B800, icon::trophy};
@@ -80,32 +79,6 @@ void buildSection(PlaceholderSection& section, const std::string& sectionName, b
         panel->addChild(close);
     }
     section.addChild(panel);
-
-    for (const char* name : {"solveBox", "solved"}) {
-        auto s = std::make_shared<Sprite>();
-        s->setName(name);
-        section.addChild(s);
-    }
-}
-
-void buildFiltersBar(PlaceholderBar& bar) {
-    bar.addChild(strip(pal::lightGreen));
-    auto label = textField("label", {20, pal::slate, true, platform::TextAlign::Left, 0.3}, 16, 0, 300, 30);
-    label->setAutoSize(platform::TextFieldAutoSize::Left);
-    bar.addChild(label);
-    for (int i = 0; i < 3; ++i) {
-        auto f = std::make_shared<Sprite>();
-        f->setName("f" + std::to_string(i));
-        Color c = pal::titleColors[static_cast<std::size_t>(i * 2 % 9)];
-        circle(f->graphics(), 16, 0, 15, pal::slateFaint);
-        circle(f->graphics(), 16, 0, 12, pal::white);
-        auto ticker = newShape("ticker");
-        circle(ticker->graphics(), 16, 0, 12, c);
-        icon::check(ticker->graphics(), 16, 0, 18, pal::white);
-        f->addChild(ticker);
-        f->setY(BAR_HEIGHT / 2 - 2);
-        bar.addChild(f);
-    }
 }
 
 void buildCreateBar(PlaceholderBar& bar) {

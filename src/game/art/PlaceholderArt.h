@@ -9,16 +9,15 @@ class PlaceholderSection;
 class PlaceholderBar;
 }  // namespace game
 
-// The stand-in screens and bars: a white card with a big pictogram and the
-// screen's title; strips under the header for the two extra bars.
+// The stand-in screens and bar: a white card with a big pictogram and the
+// screen's title; a strip under the header for the create bar.
 namespace game::art::placeholder {
 
 inline constexpr double BAR_HEIGHT = 58;
 
-// `panel` (the card, with `title`, optional `bClose` and `btnAudio`), `solveBox`, `solved`.
+// `panel`: the card, with `title` and optional `bClose` and `btnAudio`.
 void buildSection(PlaceholderSection& section, const std::string& sectionName, bool closable, bool soundSwitch);
-// `background` (stretched), `label`, and f0..f2 with `ticker` (filters) or `bChange` (create).
-void buildFiltersBar(PlaceholderBar& bar);
+// The create bar: `background` (stretched), `label` and `bChange`.
 void buildCreateBar(PlaceholderBar& bar);
 
 }  // namespace game::art::placeholder

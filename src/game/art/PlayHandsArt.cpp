@@ -16,45 +16,18 @@ using platform::Sprite;
 
 namespace {
 
-struct Parts {
-    Sprite* body = nullptr;
-    Shape* thumb = nullptr;
-    std::array<Shape*, 4> fingers{};
-    Shape* eyeL = nullptr;
-    Shape* eyeR = nullptr;
-    Shape* smile = nullptr;
-    Shape* extra = nullptr;  // a prop of the reaction (question mark, stars, bulb)
+using hand::FINGER_REST;
+using hand::THUMB_REST;
+
+// The hand's parts and a prop of the reaction (question mark, stars, bulb).
+struct Parts : hand::Parts {
+    Shape* extra = nullptr;
 };
 
-constexpr double THUMB_REST = -58;
-constexpr std::array<double, 4> FINGER_REST = {-8, -2, 3, 10};
-
-Parts partsOf(Sprite& b, Shape* extra) {
-    Parts p;
-    p.body = &b;
-    p.thumb = b.child<Shape>("thumb");
-    for (int i = 0; i < 4; ++i) p.fingers[static_cast<std::size_t>(i)] = b.child<Shape>(numbered("f", i + 1));
-    p.eyeL = b.child<Shape>("eyeL");
-    p.eyeR = b.child<Shape>("eyeR");
-    p.smile = b.child<Shape>("smile");
-    p.extra = extra;
-    return p;
-}
+Parts partsOf(Sprite& b, Shape* extra) { return {hand::partsOf(b), extra}; }
 
 void neutral(Parts& p) {
-    p.body->setPosition(0, 0);
-    p.body->setRotation(0);
-    p.body->setScaleX(1);
-    p.body->setScaleY(1);
-    for (std::size_t i = 0; i < 4; ++i) {
-        p.fingers[i]->setRotation(FINGER_REST[i]);
-        p.fingers[i]->setScaleY(1);
-    }
-    p.thumb->setRotation(THUMB_REST);
-    p.thumb->setScaleY(1);
-    p.eyeL->setScaleY(1);
-    p.eyeR->setScaleY(1);
-    p.smile->setScaleY(1);
+    hand::neutral(p);
     if (p.extra) {
         p.extra->setVisible(false);
         p.extra->setScale(1);

@@ -100,10 +100,19 @@ void cardPanel(Graphics& g, double x, double y, double w, double h, double r, Co
     roundRect(g, x, y, w, h, r, fill);
 }
 
+namespace {
+double sinkOf(ButtonState state) { return state == ButtonState::Down ? PRESS_DEPTH : 0; }
+
+Color faceOf(Color c, ButtonState state) {
+    if (state == ButtonState::Over) return palette::shade(c, 1.12);
+    if (state == ButtonState::Down) return palette::shade(c, 0.93);
+    return c;
+}
+}  // namespace
+
 void chunkyPill(Graphics& g, double x, double y, double w, double h, Color c, ButtonState state) {
-    double sink = state == ButtonState::Down ? PRESS_DEPTH : 0;
-    Color face = state == ButtonState::Over ? palette::shade(c, 1.12) : c;
-    if (state == ButtonState::Down) face = palette::shade(c, 0.93);
+    double sink = sinkOf(state);
+    Color face = faceOf(c, state);
     double r = h / 2;
     softShadow(g, x, y + LIP_DEPTH - sink, w, h, r, 3, 6, 0.18);
     roundRect(g, x, y + LIP_DEPTH, w, h, r, palette::shade(c, 0.72));
@@ -113,9 +122,8 @@ void chunkyPill(Graphics& g, double x, double y, double w, double h, Color c, Bu
 }
 
 void chunkyCircle(Graphics& g, double cx, double cy, double r, Color c, ButtonState state) {
-    double sink = state == ButtonState::Down ? PRESS_DEPTH : 0;
-    Color face = state == ButtonState::Over ? palette::shade(c, 1.12) : c;
-    if (state == ButtonState::Down) face = palette::shade(c, 0.93);
+    double sink = sinkOf(state);
+    Color face = faceOf(c, state);
     softShadow(g, cx - r, cy - r + LIP_DEPTH - sink, 2 * r, 2 * r, r, 3, 6, 0.18);
     circle(g, cx, cy + LIP_DEPTH, r, palette::shade(c, 0.72));
     circle(g, cx, cy + sink, r, face);

@@ -1,15 +1,15 @@
 #include "game/art/SnapshotScript.h"
 
+#include <cairo.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cairo.h>
-
 #include <cstdio>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <thread>
 
 #include "game/Data.h"
 #include "game/Tolvo.h"

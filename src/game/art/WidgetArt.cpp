@@ -6,7 +6,6 @@
 #include "game/art/Type.h"
 #include "game/frontend/Scrollbar.h"
 #include "game/header/Score.h"
-#include "platform/text/Fonts.h"
 
 namespace game::art::widgets {
 
@@ -40,7 +39,7 @@ void buildScrollbar(Scrollbar& bar) {
 
 void buildScore(Score& score) {
     const double w = 30, h = 42, gap = 4;
-    for (int i = 1; i <= 7; ++i) {
+    for (int i = 1; i <= Score::NUM_DIGITS; ++i) {
         auto digit = std::make_shared<MovieClip>(10);
         digit->setName("digit" + std::to_string(i));
         roundRect(digit->graphics(), 0, 2, w, h, 7, pal::slateDark);
@@ -58,17 +57,7 @@ void buildScore(Score& score) {
     }
 }
 
-platform::TextFormat comboFormat() {
-    platform::TextFormat f;
-    f.font = std::string(platform::Fonts::DEFAULT_FAMILY);
-    f.size = 24;
-    f.color = pal::slate;
-    f.bold = false;
-    f.italic = false;
-    f.align = platform::TextAlign::Left;
-    f.letterSpacing = 0;
-    return f;
-}
+platform::TextFormat comboFormat() { return format({24, pal::slate, false, platform::TextAlign::Left, 0}); }
 
 void drawComboBox(platform::Graphics& g, double w, double h, bool open) {
     softShadow(g, 0, 0, w, h, 12, 2, 6, 0.14);

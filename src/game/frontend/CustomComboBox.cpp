@@ -8,13 +8,11 @@
 #include "game/frontend/LiquidComponent.h"
 #include "game/frontend/Scrollbar.h"
 #include "platform/display/Shape.h"
-#include "platform/display/Stage.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 
 namespace game {
 
-using platform::DisplayObject;
 using platform::Event;
 using platform::PointerEvent;
 using platform::Sprite;

@@ -16,7 +16,6 @@ class TextField;
 namespace game {
 
 class CustomCellRenderer;
-class Scrollbar;
 
 // The game's drop-down picker: a closed box showing the selection (or the
 // prompt) that opens a list of at most 10 rows of 48 units above everything,

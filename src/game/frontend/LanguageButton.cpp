@@ -12,7 +12,6 @@ LanguageButton::LanguageButton(int totalFrames) : platform::MovieClip(totalFrame
     gotoAndStop(1);
     setMouseChildren(false);
     setButtonMode(true);
-    if (auto* b = base()) b->gotoAndStop(1);
     enable();
     addEventListener(Event::ADDED_TO_STAGE, this, &LanguageButton::onAdded);
 }

@@ -23,13 +23,7 @@ constexpr const char* NAV_BUTTONS[] = {"btMainMenu", "btStats", "btTrophies", "b
                                        "btLeaderboards"};
 }
 
-Header::Header() : numberF_("es-ES") {
-    numberF_.setDecimalSeparator(",");
-    numberF_.setFractionalDigits(0);
-    numberF_.setGroupingPattern("3;*");
-    numberF_.setUseGrouping(true);
-    numberF_.setLeadingZero(true);
-    numberF_.setGroupingSeparator(".");
+Header::Header() : numberF_(Tolvo::countFormat()) {
     hd::buildHeader(*this);
     addEventListener(Event::ADDED_TO_STAGE, this, &Header::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &Header::dispose);

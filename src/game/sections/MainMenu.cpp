@@ -53,7 +53,6 @@ MainMenu::MainMenu() {
 
 MainMenu::~MainMenu() { listenToConnection(false); }
 
-
 void MainMenu::beforeTweening() {
     if (tim) tim->stop();
     if (auto* o = options.get())
@@ -154,7 +153,8 @@ void MainMenu::initSessionLoadedHandler(const nlohmann::json& result) {
         return;
     }
     int lan = Data::data ? Data::data->lan : 0;
-    const std::string& code = Constants::lanArray[static_cast<std::size_t>(lan >= 0 && lan < 6 ? lan : 0)];
+    if (lan < 0 || lan >= Constants::LANGUAGE_COUNT) lan = 0;
+    const std::string& code = Constants::lanArray[static_cast<std::size_t>(lan)];
     nlohmann::json data = result.is_object() && result.contains("data") ? result["data"] : nlohmann::json();
     auto count = countFor(data, code);
     if (!count) {
@@ -166,11 +166,8 @@ void MainMenu::initSessionLoadedHandler(const nlohmann::json& result) {
     if (auto* s = line(*this, "serverError")) s->setVisible(false);
     auto* info = line(*this, "tolvoInfo");
     if (info) {
-        if (auto* box = info->child<TextField>("totalBox")) {
-            platform::NumberFormat fallback("es-ES");
-            const auto& f = Tolvo::numberF ? *Tolvo::numberF : fallback;
-            box->setText(f.formatNumber(*count));
-        }
+        if (auto* box = info->child<TextField>("totalBox"))
+            box->setText((Tolvo::numberF ? *Tolvo::numberF : Tolvo::countFormat()).formatNumber(*count));
     }
     fadeIn(info);
 }

@@ -3,7 +3,6 @@
 #include "game/Copies.h"
 #include "game/art/PlaceholderArt.h"
 #include "game/frontend/MultiLanguageButton.h"
-#include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 
@@ -12,12 +11,9 @@ namespace game {
 using platform::Event;
 using platform::PointerEvent;
 
-PlaceholderBar::PlaceholderBar(Kind kind) : kind_(kind) {
-    setName(kind == Kind::Filters ? "headerFilters" : "headerCreate");
-    if (kind == Kind::Filters)
-        art::placeholder::buildFiltersBar(*this);
-    else
-        art::placeholder::buildCreateBar(*this);
+PlaceholderBar::PlaceholderBar() {
+    setName("headerCreate");
+    art::placeholder::buildCreateBar(*this);
     if (auto* change = child<MultiLanguageButton>("bChange"))
         change->addEventListener(PointerEvent::CLICK, this, &PlaceholderBar::clicChange);
     addEventListener(Event::ADDED_TO_STAGE, this, &PlaceholderBar::init);
@@ -27,26 +23,13 @@ PlaceholderBar::PlaceholderBar(Kind kind) : kind_(kind) {
 void PlaceholderBar::init() {
     auto* label = child<platform::TextField>("label");
     if (!label) return;
-    label->setText(Copies::getCopy(kind_ == Kind::Filters ? "filterTolvos" : "mainCreate"));
+    label->setText(Copies::getCopy("mainCreate"));
     label->setY(art::placeholder::BAR_HEIGHT / 2 - 2 - label->height() / 2);
-    double x = label->x() + label->width() + 14;
-    for (const char* name : {"f0", "f1", "f2"}) {
-        if (auto* f = getChildByName(name)) {
-            f->setX(x);
-            x += 40;
-        }
-    }
 }
 
 void PlaceholderBar::setScreenSize(int width, int) {
     if (auto* bg = getChildByName("background")) bg->setWidth(width);
     if (auto* change = getChildByName("bChange")) change->setX(width - change->width() / 2 - 16);
-}
-
-void PlaceholderBar::tickAllCategories() {
-    for (const char* name : {"f0", "f1", "f2"})
-        if (auto* f = child<platform::Sprite>(name))
-            if (auto* t = f->getChildByName("ticker")) t->setVisible(true);
 }
 
 void PlaceholderBar::clicChange() { dispatchEvent(RESET_CREATE); }

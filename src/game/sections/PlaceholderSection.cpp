@@ -21,8 +21,6 @@ PlaceholderSection::PlaceholderSection(std::string sectionName, Options options)
     : sectionName_(std::move(sectionName)), options_(std::move(options)) {
     setName(sectionName_);
     art::placeholder::buildSection(*this, sectionName_, options_.closable, options_.soundSwitch);
-    solveBox = std::dynamic_pointer_cast<Sprite>(childByName("solveBox"));
-    solved = std::dynamic_pointer_cast<Sprite>(childByName("solved"));
     addEventListener(Event::ADDED_TO_STAGE, this, &PlaceholderSection::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &PlaceholderSection::dispose);
 }

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "game/frontend/LiquidComponent.h"
 #include "game/frontend/SectionHooks.h"
-
-namespace platform {
-class Sprite;
-}
 
 namespace game {
 
@@ -28,10 +23,6 @@ public:
     PlaceholderSection(std::string sectionName, Options options);
 
     const std::string& sectionName() const { return sectionName_; }
-
-    // The play section's panels; hidden on the way to the language screen.
-    std::shared_ptr<platform::Sprite> solveBox;
-    std::shared_ptr<platform::Sprite> solved;
 
     // The create section's entry points.
     void restart();

@@ -114,12 +114,7 @@ PlayProcess::PlayProcess() {
     addEventListener(Event::REMOVED_FROM_STAGE, this, &PlayProcess::dispose);
 }
 
-PlayProcess::~PlayProcess() {
-    if (Data::data) {
-        Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
-        Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
-    }
-}
+PlayProcess::~PlayProcess() { stopWaiting(); }
 
 // --- delayed steps of the play flow ---
 
@@ -137,10 +132,7 @@ void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
 
 void PlayProcess::reset() {
     ++flowToken_;
-    if (Data::data) {
-        Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
-        Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
-    }
+    stopWaiting();
 }
 
 // --- layout ---
@@ -215,8 +207,8 @@ void PlayProcess::playNextTolvo() {
                      {.ease = Ease::CubicInOut, .overwrite = true});
     }
     auto node = riddle();
-    const int lan = Data::data ? std::clamp(Data::data->lan, 0, Constants::LANGUAGE_COUNT - 1) : 0;
-    if (node && std::string(node.attribute("lan").as_string()) == Constants::lanArray[static_cast<std::size_t>(lan)])
+    // A riddle kept from another language is not played.
+    if (node && Data::data && node.attribute("lan").as_string() == Data::data->languageCode())
         goPlay();
     else
         waitForTolvo();
@@ -229,16 +221,20 @@ void PlayProcess::waitForTolvo() {
     Data::data->retrieveNewTolvo();
 }
 
-void PlayProcess::tolvoReady() {
+void PlayProcess::stopWaiting() {
+    if (!Data::data) return;
     Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
     Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+}
+
+void PlayProcess::tolvoReady() {
+    stopWaiting();
     goPlay();
     Data::data->trackEvent("play/TolvoReady");
 }
 
 void PlayProcess::tolvoError() {
-    Data::data->removeEventListener(Data::TOLVO_READY, this, &PlayProcess::tolvoReady);
-    Data::data->removeEventListener(Data::TOLVO_ERROR, this, &PlayProcess::tolvoError);
+    stopWaiting();
     loadTolvoError(1);
     Data::data->trackEvent("play/TolvoError");
 }
@@ -482,7 +478,7 @@ void PlayProcess::divideSequence() {
     showBreakChain(data.sequence());
 }
 
-void PlayProcess::startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text, bool) {
+void PlayProcess::startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text) {
     if (!multiplier) return;
     auto* star = multiplier->child<MovieClip>("star");
     tweener().killTweensOf(multiplier);
@@ -502,10 +498,10 @@ void PlayProcess::startBadge(double scaleFrom, double scaleTo, int starFrame, co
 }
 
 void PlayProcess::showMultiplier() {
-    startBadge(1, 3, 1, times(Data::data ? Data::data->multiplier() : 0), true);
+    startBadge(1, 3, 1, times(Data::data ? Data::data->multiplier() : 0));
 }
 
-void PlayProcess::showBreakChain(double n) { startBadge(3, 0.5, 2, times(n), true); }
+void PlayProcess::showBreakChain(double n) { startBadge(3, 0.5, 2, times(n)); }
 
 void PlayProcess::hideMultiplier() {
     if (multiplier) multiplier->setVisible(false);

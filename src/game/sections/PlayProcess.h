@@ -106,10 +106,12 @@ public:
 
 private:
     void schedule(double delay, void (PlayProcess::*step)());
+    // Stops listening for the riddle being waited for.
+    void stopWaiting();
     void runStep(std::uint64_t token, void (PlayProcess::*step)());
     void listenToPanel(bool on);
     void slide(platform::DisplayObject* panel, double toX, void (PlayProcess::*done)());
-    void startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text, bool hideAtEnd);
+    void startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text);
     std::string riddleId() const;
 
     std::uint64_t flowToken_ = 0;

@@ -1,9 +1,9 @@
 #include "game/utils/DataBuffer.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
+#include "game/utils/DataStorage.h"
 #include "game/utils/JsonValues.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
@@ -29,10 +29,7 @@ void DataBuffer::setFile(const std::filesystem::path& path) {
         save();
         return;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::optional<std::string> text;
-    if (!ec && size <= MAX_FILE_SIZE) text = platform::Storage::readText(path);
+    const auto text = DataStorage::readText(path);
     dispatchEvent(text && loadText(*text) ? LOAD_COMPLETE : LOAD_ERROR);
 }
 

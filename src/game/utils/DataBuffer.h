@@ -34,7 +34,6 @@ public:
     static constexpr int DEFAULT_BUFFER_SIZE = 50;
     static constexpr double RETRY_DELAY = 5000;
     static constexpr std::size_t MAX_ARGUMENTS = 10;
-    static constexpr std::uintmax_t MAX_FILE_SIZE = 64u << 20;
 
     // The remote call that refills the buffer. The arguments are made at each
     // send, so they follow the settings and history of that moment.

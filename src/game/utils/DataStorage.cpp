@@ -1,5 +1,7 @@
 #include "game/utils/DataStorage.h"
 
+#include <system_error>
+
 #include "platform/core/Trace.h"
 #include "platform/storage/Storage.h"
 
@@ -14,6 +16,13 @@ DataStorage::DataStorage() {
     fileCache = platform::Storage::cacheDir();
     platform::trace("DataStorage private folder: " + filePrivate.string());
     platform::trace("DataStorage cache folder: " + fileCache.string());
+}
+
+std::optional<std::string> DataStorage::readText(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > MAX_FILE_SIZE) return std::nullopt;
+    return platform::Storage::readText(file);
 }
 
 DataStorage& DataStorage::init() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace game {
 
@@ -12,6 +15,11 @@ public:
 
     static std::filesystem::path filePrivate;
     static std::filesystem::path fileCache;
+
+    // Files larger than this are not ours and read as corrupt.
+    static constexpr std::uintmax_t MAX_FILE_SIZE = 64u << 20;
+    // The whole text of a game file; nullopt when missing, unreadable or over MAX_FILE_SIZE.
+    static std::optional<std::string> readText(const std::filesystem::path& file);
 
     DataStorage(const DataStorage&) = delete;
     DataStorage& operator=(const DataStorage&) = delete;

@@ -1,9 +1,9 @@
 #include "game/utils/FileObject.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
+#include "game/utils/DataStorage.h"
 #include "game/utils/JsonValues.h"
 #include "platform/core/Scheduler.h"
 #include "platform/storage/Storage.h"
@@ -71,10 +71,7 @@ bool FileObject::loadText(std::string_view text) {
 }
 
 void FileObject::load() {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(*file_, ec);
-    std::optional<std::string> text;
-    if (!ec && size <= MAX_FILE_SIZE) text = platform::Storage::readText(*file_);
+    const auto text = DataStorage::readText(*file_);
     if (text && loadText(*text))
         dispatchEvent(LOAD_COMPLETE);
     else

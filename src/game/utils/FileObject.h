@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,9 +20,6 @@ public:
     static constexpr const char* SAVE_COMPLETE = "FileObjectSaveComplete";
     static constexpr const char* LOAD_ERROR = "FileObjectLoadError";
     static constexpr const char* SAVE_ERROR = "FileObjectSaveError";
-
-    // Files larger than this are not ours and read as corrupt.
-    static constexpr std::uintmax_t MAX_FILE_SIZE = 64u << 20;
 
     FileObject() = default;
     // Writes a pending save (quitting must not lose the last frame's changes).

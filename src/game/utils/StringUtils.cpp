@@ -73,9 +73,6 @@ std::string mapCodePoints(std::string_view s, F f) {
     return utf8::encode(cps);
 }
 
-// Positions of the needle in byte space; valid UTF-8 needles never match mid-character.
-std::size_t find(std::string_view s, std::string_view c, std::size_t from = 0) { return s.find(c, from); }
-
 }  // namespace
 
 // --- conversions ---
@@ -253,7 +250,7 @@ StringUtils::AnswerMatch StringUtils::matchAnswer(std::string_view answer, std::
 // --- general text functions ---
 
 std::string StringUtils::afterFirst(std::string_view s, std::string_view c) {
-    const auto i = find(s, c);
+    const auto i = s.find(c);
     return i == std::string_view::npos ? std::string() : std::string(s.substr(i + c.size()));
 }
 
@@ -263,7 +260,7 @@ std::string StringUtils::afterLast(std::string_view s, std::string_view c) {
 }
 
 std::string StringUtils::beforeFirst(std::string_view s, std::string_view c) {
-    const auto i = find(s, c);
+    const auto i = s.find(c);
     return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i));
 }
 
@@ -273,10 +270,10 @@ std::string StringUtils::beforeLast(std::string_view s, std::string_view c) {
 }
 
 std::string StringUtils::between(std::string_view s, std::string_view start, std::string_view end) {
-    const auto a = find(s, start);
+    const auto a = s.find(start);
     if (a == std::string_view::npos) return {};
     const auto from = a + start.size();
-    const auto b = find(s, end, from);
+    const auto b = s.find(end, from);
     if (b == std::string_view::npos) return {};
     return std::string(s.substr(from, b - from));
 }
@@ -287,7 +284,7 @@ bool StringUtils::endsWith(std::string_view s, std::string_view e) {
     return e.size() <= s.size() && s.substr(s.size() - e.size()) == e;
 }
 
-bool StringUtils::contains(std::string_view s, std::string_view c) { return find(s, c) != std::string_view::npos; }
+bool StringUtils::contains(std::string_view s, std::string_view c) { return s.find(c) != std::string_view::npos; }
 
 int StringUtils::countOf(std::string_view s, std::string_view c, bool caseSensitive) {
     if (c.empty()) return 0;
@@ -505,9 +502,7 @@ std::string StringUtils::truncate(std::string_view s, std::size_t len, std::stri
     const std::u32string restFirst = decodeUtf8(toUtf8(u16v(units).substr(cut, 2)));
     if (!restFirst.empty() && !isSpace(restFirst[0])) {
         std::size_t n = head.size();
-        if (n > 0 && isWordCp(head[n - 1])) {
-            while (n > 0 && isWordCp(head[n - 1])) --n;
-        }
+        while (n > 0 && isWordCp(head[n - 1])) --n;
         while (n > 0 && isSpace(head[n - 1])) --n;
         head.resize(n);
     }

@@ -50,22 +50,12 @@ public:
 
     // Any function, identified by owner + an explicit key.
     static Callback keyed(const Object* owner, const void* key, std::function<void()> f) {
-        Callback c;
-        c.key_.owner = owner;
-        c.key_.type = typeid(Callback);
-        std::memcpy(c.key_.bytes.data(), &key, sizeof key);
-        c.ref_ = WeakRef(owner);
-        c.hasOwner_ = owner != nullptr;
+        Callback c = withKey(owner, key, typeid(Callback));
         c.invoke_ = [f = std::move(f)](Event*) { f(); };
         return c;
     }
     static Callback keyedEvent(const Object* owner, const void* key, std::function<void(Event&)> f) {
-        Callback c;
-        c.key_.owner = owner;
-        c.key_.type = typeid(Event);
-        std::memcpy(c.key_.bytes.data(), &key, sizeof key);
-        c.ref_ = WeakRef(owner);
-        c.hasOwner_ = owner != nullptr;
+        Callback c = withKey(owner, key, typeid(Event));
         c.invoke_ = [f = std::move(f)](Event* e) {
             if (e) f(*e);
         };
@@ -90,6 +80,17 @@ public:
     }
 
 private:
+    // `kind` keeps a plain keyed callback apart from an event one with the same key.
+    static Callback withKey(const Object* owner, const void* key, std::type_index kind) {
+        Callback c;
+        c.key_.owner = owner;
+        c.key_.type = kind;
+        std::memcpy(c.key_.bytes.data(), &key, sizeof key);
+        c.ref_ = WeakRef(owner);
+        c.hasOwner_ = owner != nullptr;
+        return c;
+    }
+
     template <class T, class F>
     static CallbackKey makeKey(T* owner, F fn) {
         static_assert(sizeof(F) <= 16, "member function pointer too large");

@@ -39,26 +39,20 @@ void Scheduler::cancel(TaskId id) {
     tasks_.erase(it);
 }
 
+void Scheduler::cancelWhere(const std::function<bool(const CallbackKey&)>& match) {
+    std::erase_if(tasks_, [&](const auto& entry) {
+        if (!match(entry.second->cb.key())) return false;
+        entry.second->cancelled = true;
+        return true;
+    });
+}
+
 void Scheduler::cancel(const CallbackKey& key) {
-    for (auto it = tasks_.begin(); it != tasks_.end();) {
-        if (it->second->cb.key() == key) {
-            it->second->cancelled = true;
-            it = tasks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    cancelWhere([&](const CallbackKey& k) { return k == key; });
 }
 
 void Scheduler::cancelAll(const Object* owner) {
-    for (auto it = tasks_.begin(); it != tasks_.end();) {
-        if (it->second->cb.key().sameOwner(owner)) {
-            it->second->cancelled = true;
-            it = tasks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    cancelWhere([owner](const CallbackKey& k) { return k.sameOwner(owner); });
 }
 
 bool Scheduler::pending(TaskId id) const { return tasks_.count(id) > 0; }

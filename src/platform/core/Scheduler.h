@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,6 +71,7 @@ private:
         bool removed = false;
     };
     TaskId schedule(double delay, double interval, Callback cb);
+    void cancelWhere(const std::function<bool(const CallbackKey&)>& match);
     std::shared_ptr<Task> popDue(double until);
     void tick();
 

@@ -106,8 +106,7 @@ Rect Container::extentIn(const Matrix& toSpace) const {
     }
     if (mask() && !r.isEmptyExtent()) {
         // Only what the mask lets through counts.
-        Matrix maskToLocal = mask()->parent() ? mask()->concatenatedMatrix().then(concatenatedMatrix().inverted())
-                                              : mask()->localMatrix();
+        Matrix maskToLocal = mask()->parent() ? mask()->transformTo(this) : mask()->localMatrix();
         r = r.intersected(mask()->extentIn(maskToLocal.then(toSpace)));
     }
     return r;

@@ -30,30 +30,20 @@ void DisplayObject::transformChanged() {
     if (parent_) parent_->invalidate();
 }
 
-void DisplayObject::setX(double v) {
-    if (!finite(v) || v == x_) return;
-    x_ = v;
+void DisplayObject::setPlacement(double& field, double v) {
+    if (!finite(v) || v == field) return;
+    field = v;
     transformChanged();
 }
-void DisplayObject::setY(double v) {
-    if (!finite(v) || v == y_) return;
-    y_ = v;
-    transformChanged();
-}
+
+void DisplayObject::setX(double v) { setPlacement(x_, v); }
+void DisplayObject::setY(double v) { setPlacement(y_, v); }
 void DisplayObject::setPosition(double px, double py) {
     setX(px);
     setY(py);
 }
-void DisplayObject::setScaleX(double v) {
-    if (!finite(v) || v == scaleX_) return;
-    scaleX_ = v;
-    transformChanged();
-}
-void DisplayObject::setScaleY(double v) {
-    if (!finite(v) || v == scaleY_) return;
-    scaleY_ = v;
-    transformChanged();
-}
+void DisplayObject::setScaleX(double v) { setPlacement(scaleX_, v); }
+void DisplayObject::setScaleY(double v) { setPlacement(scaleY_, v); }
 void DisplayObject::setScale(double v) {
     setScaleX(v);
     setScaleY(v);
@@ -69,11 +59,7 @@ void DisplayObject::setRotation(double degrees) {
     transformChanged();
 }
 
-void DisplayObject::setAlpha(double a) {
-    if (!finite(a) || a == alpha_) return;
-    alpha_ = a;
-    transformChanged();
-}
+void DisplayObject::setAlpha(double a) { setPlacement(alpha_, a); }
 void DisplayObject::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;

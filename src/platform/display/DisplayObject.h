@@ -131,6 +131,8 @@ protected:
 
 private:
     void transformChanged();
+    // Sets a finite placement value (position, scale, opacity), telling the parent.
+    void setPlacement(double& field, double v);
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     double alpha_ = 1;
     bool visible_ = true;

@@ -241,15 +241,8 @@ void Graphics::replay(cairo_t* cr, ReplayState& st, std::size_t to) const {
             cairo_new_path(cr);
             Point pen = st.pen;
             bool penSet = false;
-            Point start = pen;
-            for (std::size_t k = i; k < blockEnd; ++k) {
-                if (std::holds_alternative<MoveTo>(commands_[k])) {
-                    auto& m = std::get<MoveTo>(commands_[k]);
-                    start = {m.x, m.y};
-                }
+            for (std::size_t k = i; k < blockEnd; ++k)
                 if (isGeometry(commands_[k])) addGeometry(cr, commands_[k], pen, penSet);
-            }
-            (void)start;
             const auto& fc = commands_[st.fillIndex];
             if (auto* s = std::get_if<SolidFill>(&fc)) {
                 setColor(cr, s->color, s->alpha);
@@ -284,7 +277,7 @@ void Graphics::replay(cairo_t* cr, ReplayState& st, std::size_t to) const {
             if (auto* l = std::get_if<LineStyle>(&c)) {
                 flush();
                 st.line = *l;
-                st.hasLine = l->thickness > 0 || l->thickness == 0;
+                st.hasLine = l->thickness >= 0;
                 st.penSet = false;
             } else if (std::holds_alternative<NoLine>(c)) {
                 flush();

@@ -123,6 +123,12 @@ struct SdlHost::Impl {
     bool fingerDown = false;
     bool touchLast = false;
 
+    void makeStage(int w, int h) {
+        stage = std::make_shared<Stage>(w, h);
+        pointer = std::make_unique<PointerInput>(*stage);
+        keys = std::make_unique<KeyInput>(*stage);
+    }
+
     ~Impl() {
         if (frame) cairo_surface_destroy(frame);
         if (texture) SDL_DestroyTexture(texture);
@@ -174,9 +180,7 @@ struct SdlHost::Impl {
 
         int pw, ph;
         pixelSize(pw, ph);
-        stage = std::make_shared<Stage>(pw, ph);
-        pointer = std::make_unique<PointerInput>(*stage);
-        keys = std::make_unique<KeyInput>(*stage);
+        makeStage(pw, ph);
 
         float ddpi = 0;
         std::optional<double> dpi;
@@ -217,11 +221,13 @@ struct SdlHost::Impl {
             case SDL_APP_WILLENTERBACKGROUND: hostRuntime::setActive(*stage, false); break;
             case SDL_APP_DIDENTERFOREGROUND: hostRuntime::setActive(*stage, true); break;
             case SDL_WINDOWEVENT: handleWindow(e.window); break;
-            case SDL_MOUSEMOTION:
+            case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 touchLast = false;
-                movePointer(toStage(e.motion.x, e.motion.y));
+                Point p = toStage(e.motion.x, e.motion.y);
+                pointer->move(p.x, p.y);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -255,8 +261,6 @@ struct SdlHost::Impl {
             default: break;
         }
     }
-
-    void movePointer(Point p) { pointer->move(p.x, p.y); }
 
     void handleWindow(const SDL_WindowEvent& w) {
         switch (w.event) {
@@ -376,9 +380,7 @@ SdlHost::SdlHost(const SdlHostOptions& options) : impl_(std::make_unique<Impl>()
     if (!impl_->open()) {
         trace(impl_->error);
         // Still give callers a stage to hold.
-        impl_->stage = std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height));
-        impl_->pointer = std::make_unique<PointerInput>(*impl_->stage);
-        impl_->keys = std::make_unique<KeyInput>(*impl_->stage);
+        impl_->makeStage(std::max(1, options.width), std::max(1, options.height));
     }
 }
 

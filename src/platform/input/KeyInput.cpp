@@ -7,9 +7,12 @@
 namespace platform {
 
 namespace {
-DisplayObject* keyTarget(Stage& stage) {
-    DisplayObject* f = stage.focus();
-    return f ? f : &stage;
+// To the focused object, else the stage; kept alive while its listeners run.
+bool sendToFocus(Stage& stage, Event& e) {
+    DisplayObject* target = stage.focus();
+    if (!target) target = &stage;
+    auto keep = target->weak_from_this().lock();
+    return target->dispatchEvent(e);
 }
 }  // namespace
 
@@ -17,10 +20,8 @@ KeyInput::KeyInput(Stage& stage) : stage_(stage) {}
 
 bool KeyInput::sendKey(const char* type, int keyCode, std::uint32_t charCode) {
     if (charCode > 0x10FFFF || (charCode >= 0xD800 && charCode <= 0xDFFF)) charCode = 0;
-    DisplayObject* target = keyTarget(stage_);
-    auto keep = target->weak_from_this().lock();
     KeyEvent e(type, keyCode, charCode);
-    return target->dispatchEvent(e);
+    return sendToFocus(stage_, e);
 }
 
 bool KeyInput::keyDown(int keyCode, std::uint32_t charCode) { return sendKey(KeyEvent::KEY_DOWN, keyCode, charCode); }
@@ -29,10 +30,8 @@ bool KeyInput::keyUp(int keyCode, std::uint32_t charCode) { return sendKey(KeyEv
 bool KeyInput::text(std::string_view typed) {
     std::string clean = utf8::repair(typed, utf8::Malformed::Drop, utf8::Nul::Drop);
     if (clean.empty()) return true;
-    DisplayObject* target = keyTarget(stage_);
-    auto keep = target->weak_from_this().lock();
     TextEvent e(TextEvent::TEXT_INPUT, std::move(clean));
-    return target->dispatchEvent(e);
+    return sendToFocus(stage_, e);
 }
 
 }  // namespace platform

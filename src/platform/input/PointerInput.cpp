@@ -94,6 +94,7 @@ DisplayObject* PointerInput::hitTarget(Stage& stage, Point p) {
 }
 
 void PointerInput::setPosition(double x, double y) {
+    inside_ = true;
     if (!finitePoint(x, y)) return;  // keep the last good position
     pos_ = {x, y};
     stage_.setMousePosition(pos_);
@@ -141,7 +142,6 @@ DisplayObject* PointerInput::updateOver() {
 
 void PointerInput::down(double x, double y) {
     setPosition(x, y);
-    inside_ = true;
     down_ = true;
     DisplayObject* target = updateOver();
     pressed_ = WeakRef(target);
@@ -150,13 +150,11 @@ void PointerInput::down(double x, double y) {
 
 void PointerInput::move(double x, double y) {
     setPosition(x, y);
-    inside_ = true;
     send(updateOver(), PointerEvent::MOUSE_MOVE);
 }
 
 void PointerInput::up(double x, double y) {
     setPosition(x, y);
-    inside_ = true;
     bool wasDown = down_;
     down_ = false;
     DisplayObject* target = updateOver();
@@ -177,7 +175,6 @@ void PointerInput::up(double x, double y) {
 
 void PointerInput::wheel(double x, double y, int delta) {
     setPosition(x, y);
-    inside_ = true;
     send(updateOver(), PointerEvent::MOUSE_WHEEL, delta);
 }
 

@@ -54,6 +54,7 @@ public:
     bool handCursor() const;
 
 private:
+    // The pointer is on the screen, at the point when it is a finite one.
     void setPosition(double x, double y);
     DisplayObject* updateOver();
     void send(DisplayObject* target, const char* type, int delta = 0, bool bubbles = true);

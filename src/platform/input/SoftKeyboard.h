@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Geometry.h"
 

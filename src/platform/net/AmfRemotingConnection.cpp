@@ -78,6 +78,16 @@ struct AmfRemotingConnection::Pending {
     bool earlySecurity = false;
     char error[CURL_ERROR_SIZE] = {};
 
+    // An outcome for `handler`, dropped later if this call's owner is gone.
+    Outcome outcome(const Handler& handler, nlohmann::json value) const {
+        Outcome o;
+        o.handler = handler;
+        o.owner = owner;
+        o.hasOwner = hasOwner;
+        o.value = std::move(value);
+        return o;
+    }
+
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* self) {
         auto* p = static_cast<Pending*>(self);
         std::size_t n = size * count;
@@ -199,11 +209,7 @@ RemotingConnection::CallId AmfRemotingConnection::call(const std::string& method
 
 AmfRemotingConnection::Outcome AmfRemotingConnection::failure(Pending& p, const char* code, std::string description,
                                                               bool statusEvent) {
-    Outcome o;
-    o.handler = p.onFault;
-    o.owner = p.owner;
-    o.hasOwner = p.hasOwner;
-    o.value = {{"level", "error"}, {"code", code}, {"description", std::move(description)}};
+    auto o = p.outcome(p.onFault, {{"level", "error"}, {"code", code}, {"description", std::move(description)}});
     if (statusEvent) o.status = o.value;
     return o;
 }
@@ -228,12 +234,7 @@ AmfRemotingConnection::Outcome AmfRemotingConnection::finish(Pending& p, int cur
     for (auto& m : reply.messages) {
         const bool result = m.target == base + "/onResult";
         if (!result && m.target != base + "/onStatus") continue;  // another call's answer
-        Outcome o;
-        o.handler = result ? p.onResult : p.onFault;
-        o.owner = p.owner;
-        o.hasOwner = p.hasOwner;
-        o.value = std::move(m.body);
-        return o;
+        return p.outcome(result ? p.onResult : p.onFault, std::move(m.body));
     }
     return failure(p, CALL_BAD_VERSION, "the reply holds no answer to " + base);
 }

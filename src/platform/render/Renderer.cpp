@@ -209,8 +209,7 @@ using MaskLog = std::vector<MaskUse>;
 // Where a mask lies in its masked object's space: in its own place in the
 // tree, or, without a parent, in the masked object's space.
 Matrix maskToMasked(const DisplayObject& mask, const DisplayObject& masked) {
-    if (mask.parent()) return mask.concatenatedMatrix().then(masked.concatenatedMatrix().inverted());
-    return mask.localMatrix();
+    return mask.parent() ? mask.transformTo(&masked) : mask.localMatrix();
 }
 
 struct Effects {
@@ -307,7 +306,8 @@ struct Renderer::Impl {
         std::uint64_t version = 0;
     };
 
-    struct BitmapEntry {
+    // A finished picture of an object's subtree and the masks it went through.
+    struct PictureEntry {
         WeakRef ref;
         Cache cache;
         Matrix matrix;
@@ -321,16 +321,11 @@ struct Renderer::Impl {
         std::uint64_t used = 0;
     };
 
+    struct BitmapEntry : PictureEntry {};
+
     // A steady group (opacity, colour, mask) kept with its effects applied.
-    struct GroupEntry {
-        WeakRef ref;
-        Cache cache;
-        Matrix matrix;
-        std::uint64_t revision = 0;
+    struct GroupEntry : PictureEntry {
         ColorTransform color;
-        std::vector<BitmapEntry::Dep> deps;
-        Seen seen;
-        std::uint64_t used = 0;
     };
 
     struct VectorEntry {
@@ -360,6 +355,13 @@ struct Renderer::Impl {
         std::uint64_t seenRevision = 0;
         Seen sight;
         std::uint64_t used = 0;
+
+        void drop() {
+            cache.reset();
+            flat.clear();
+            content = {};
+            pins.clear();
+        }
     };
 
     struct OpaqueEntry {
@@ -590,7 +592,7 @@ struct Renderer::Impl {
 
     // --- cacheAsBitmap ---
 
-    bool depsHold(const std::vector<BitmapEntry::Dep>& deps, const DisplayObject& owner) const {
+    bool depsHold(const std::vector<PictureEntry::Dep>& deps, const DisplayObject& owner) const {
         for (const auto& d : deps) {
             auto* mask = dynamic_cast<const DisplayObject*>(d.use.mask.get());
             auto* masked = dynamic_cast<const DisplayObject*>(d.use.masked.get());
@@ -623,10 +625,7 @@ struct Renderer::Impl {
             dy = static_cast<int>(std::round(render::clampCoord(m.ty - e.matrix.ty)));
             if (e.cache.area.translated(dx, dy).contains(need)) {
                 ++stats.bitmapReuses;
-                ctx.pin(Pin::Bitmap, o);
-                for (const auto& d : e.deps) ctx.masks->push_back(d.use);
-                area = e.cache.area;
-                return e.cache.get();
+                return reusePicture(e, o, ctx, Pin::Bitmap, area);
             }
         }
         e.cache.reset();
@@ -635,22 +634,38 @@ struct Renderer::Impl {
         if (!wasSteady || ctx.flatten) return nullptr;
         int reach = std::max(ctx.clip.w, ctx.clip.h);
         if (!acquire(e.cache, extent.intersected(ctx.clip.expanded(reach)))) return nullptr;
-        MaskLog log;
-        {
-            ContextPtr cr(cairo_create(e.cache.get()));
-            Ctx sub = ctx.child();
-            sub.cr = cr.get();
-            sub.clip = e.cache.area;
-            sub.masks = &log;
-            drawBody(o, sub, m);
-        }
+        MaskLog log = drawPicture(e, o, ctx, m);
         e.matrix = m;
+        ++stats.bitmapBuilds;
+        dx = dy = 0;
+        return keepPicture(e, log, o, ctx, Pin::Bitmap, area);
+    }
+
+    // Draws `o` into the freshly acquired cache of `e`; the masks it used.
+    MaskLog drawPicture(PictureEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m) {
+        MaskLog log;
+        ContextPtr cr(cairo_create(e.cache.get()));
+        Ctx sub = ctx.child();
+        sub.cr = cr.get();
+        sub.clip = e.cache.area;
+        sub.masks = &log;
+        drawBody(o, sub, m);
+        return log;
+    }
+
+    // Records what a new picture was drawn with, then shows it as a kept one.
+    static cairo_surface_t* keepPicture(PictureEntry& e, const MaskLog& log, const DisplayObject& o, const Ctx& ctx,
+                                        Pin::Kind kind, IntRect& area) {
         e.revision = o.revision();
         for (const auto& u : log) e.deps.push_back({u, placement(u, o)});
-        for (const auto& u : log) ctx.masks->push_back(u);
-        ++stats.bitmapBuilds;
-        ctx.pin(Pin::Bitmap, o);
-        dx = dy = 0;
+        return reusePicture(e, o, ctx, kind, area);
+    }
+
+    // A kept picture is used: the masks it went through count as applied.
+    static cairo_surface_t* reusePicture(const PictureEntry& e, const DisplayObject& o, const Ctx& ctx, Pin::Kind kind,
+                                         IntRect& area) {
+        ctx.pin(kind, o);
+        for (const auto& d : e.deps) ctx.masks->push_back(d.use);
         area = e.cache.area;
         return e.cache.get();
     }
@@ -665,24 +680,13 @@ struct Renderer::Impl {
         if (e.cache && e.revision == o.revision() && e.color == fx.color && wholePixelMove(e.matrix, m, dx, dy) &&
             e.cache.area.translated(dx, dy).contains(need) && depsHold(e.deps, o)) {
             ++stats.groupReuses;
-            ctx.pin(Pin::Group, o);
-            for (const auto& d : e.deps) ctx.masks->push_back(d.use);
-            area = e.cache.area;
-            return e.cache.get();
+            return reusePicture(e, o, ctx, Pin::Group, area);
         }
         e.cache.reset();
         e.deps.clear();
         if (!wasSteady || ctx.flatten || !acquire(e.cache, extent.intersected(ctx.clip.expanded(kViewMargin))))
             return nullptr;
-        MaskLog log;
-        {
-            ContextPtr cr(cairo_create(e.cache.get()));
-            Ctx sub = ctx.child();
-            sub.cr = cr.get();
-            sub.clip = e.cache.area;
-            sub.masks = &log;
-            drawBody(o, sub, m);
-        }
+        MaskLog log = drawPicture(e, o, ctx, m);
         if (!fx.color.isIdentity()) render::applyColorTransform(e.cache.get(), fx.color);
         if (fx.mask) {
             Ctx sub = ctx;
@@ -690,15 +694,10 @@ struct Renderer::Impl {
             applyMask(e.cache.get(), e.cache.area, o, *fx.mask, m, sub);
         }
         e.matrix = m;
-        e.revision = o.revision();
         e.color = fx.color;
-        for (const auto& u : log) e.deps.push_back({u, placement(u, o)});
-        for (const auto& u : log) ctx.masks->push_back(u);
         ++stats.groupBuilds;
-        ctx.pin(Pin::Group, o);
         dx = dy = 0;
-        area = e.cache.area;
-        return e.cache.get();
+        return keepPicture(e, log, o, ctx, Pin::Group, area);
     }
 
     // --- masks ---
@@ -829,9 +828,7 @@ struct Renderer::Impl {
                 if (k != kNone && !e.cache.area.translated(dx, dy).contains(inView)) k = kNone;
             }
             if (k == kNone) {
-                e.cache.reset();
-                e.flat.clear();
-                e.content = {};
+                e.drop();
                 k = 0;
                 dx = dy = 0;
             }
@@ -868,10 +865,7 @@ struct Renderer::Impl {
             composite(ctx.cr, e.cache.get(), dx, dy, e.cache.area.translated(dx, dy).intersected(ctx.clip));
             drawLive(c, q, ctx, m, &poses);
         } else {
-            e.cache.reset();
-            e.flat.clear();
-            e.content = {};
-            e.pins.clear();
+            e.drop();
             drawLive(c, 0, ctx, m, &poses);
         }
         if (!unchanged) e.seen = std::move(fresh);
@@ -885,9 +879,7 @@ struct Renderer::Impl {
         const auto& kids = c.children();
         if (e.cache && !e.cache.area.contains(e.content)) {
             // Part of the layer was left out of view: growing it would show a hole.
-            e.cache.reset();
-            e.flat.clear();
-            e.content = {};
+            e.drop();
             k = 0;
             dx = dy = 0;
         }
@@ -922,10 +914,7 @@ struct Renderer::Impl {
         // A mask outside the flattened children could move unseen: no layer then.
         for (std::size_t u = before; u < ctx.masks->size(); ++u)
             if (maskReach(c, (*ctx.masks)[u]) > q) {
-                e.cache.reset();
-                e.flat.clear();
-                e.content = {};
-                e.pins.clear();
+                e.drop();
                 return false;
             }
         e.flat.assign(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(q));

@@ -1,7 +1,6 @@
 #include "platform/sound/SilentAudio.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 

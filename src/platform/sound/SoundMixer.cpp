@@ -35,14 +35,17 @@ void onFinished(AudioOutput::VoiceId v) {
     if (ch) ch->finishedPlaying();
 }
 
-AudioOutput& ensureOutput() {
+// Makes `out` (null: a fresh silent output) the one sounds go to.
+void attach(std::shared_ptr<AudioOutput> out) {
     auto& st = state();
-    if (!st.output) {
-        st.output = std::make_shared<SilentAudio>();
-        st.output->setFinishedHandler(onFinished);
-        st.output->setVolume(st.volume);
-    }
-    return *st.output;
+    st.output = out ? std::move(out) : std::make_shared<SilentAudio>();
+    st.output->setFinishedHandler(onFinished);
+    st.output->setVolume(st.volume);
+}
+
+AudioOutput& ensureOutput() {
+    if (!state().output) attach(nullptr);
+    return *state().output;
 }
 
 AudioOutput::ClipId clipFor(const std::string& path) {
@@ -76,10 +79,7 @@ void SoundMixer::install(std::shared_ptr<AudioOutput> out) {
     if (st.output) st.output->setFinishedHandler(nullptr);
     st.clips.clear();
     st.warned.clear();
-    st.output = std::move(out);
-    if (!st.output) st.output = std::make_shared<SilentAudio>();
-    st.output->setFinishedHandler(onFinished);
-    st.output->setVolume(st.volume);
+    attach(std::move(out));
 }
 
 AudioOutput& SoundMixer::output() { return ensureOutput(); }

@@ -1,27 +1,20 @@
 #include "platform/system/Alert.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/system/ServiceSlot.h"
 
 namespace platform {
 
 namespace {
-std::shared_ptr<Alert>& slot() {
-    static std::shared_ptr<Alert> s;
+ServiceSlot<Alert, AlertLog>& slot() {
+    static ServiceSlot<Alert, AlertLog> s;
     return s;
 }
 }  // namespace
 
-Alert& Alert::current() {
-    auto& s = slot();
-    if (!s) s = std::make_shared<AlertLog>();
-    return *s;
-}
+Alert& Alert::current() { return slot().current(); }
 
-std::shared_ptr<Alert> Alert::install(std::shared_ptr<Alert> a) {
-    auto old = std::move(slot());
-    slot() = a ? std::move(a) : std::make_shared<AlertLog>();
-    return old;
-}
+std::shared_ptr<Alert> Alert::install(std::shared_ptr<Alert> a) { return slot().install(std::move(a)); }
 
 bool Alert::showAlert(const std::string& message, const std::string& title, const std::vector<std::string>& buttons) {
     auto& a = current();

@@ -1,10 +1,12 @@
 #include "platform/system/Analytics.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
 #include "platform/core/Scheduler.h"
 #include "platform/storage/Storage.h"
+#include "platform/system/ServiceSlot.h"
 
 namespace platform {
 
@@ -83,32 +85,22 @@ std::vector<std::string> RecordingAnalytics::eventNames() const {
     return out;
 }
 
-int RecordingAnalytics::sessionsStarted() const {
-    int n = 0;
-    for (const auto& e : entries_) n += e.kind == "start";
-    return n;
-}
-
-int RecordingAnalytics::sessionsEnded() const {
-    int n = 0;
-    for (const auto& e : entries_) n += e.kind == "end";
-    return n;
+int RecordingAnalytics::count(std::string_view kind) const {
+    auto ofKind = [&](const Entry& e) { return e.kind == kind; };
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), ofKind));
 }
 
 // --- the process's client ---
 
 namespace {
-std::shared_ptr<AnalyticsClient>& current() {
-    static std::shared_ptr<AnalyticsClient> c;
-    return c;
+ServiceSlot<AnalyticsClient, LocalAnalytics>& slot() {
+    static ServiceSlot<AnalyticsClient, LocalAnalytics> s;
+    return s;
 }
 }  // namespace
 
-std::shared_ptr<AnalyticsClient> analyticsClient() {
-    if (!current()) current() = std::make_shared<LocalAnalytics>();
-    return current();
-}
+std::shared_ptr<AnalyticsClient> analyticsClient() { return slot().shared(); }
 
-void setAnalyticsClient(std::shared_ptr<AnalyticsClient> client) { current() = std::move(client); }
+void setAnalyticsClient(std::shared_ptr<AnalyticsClient> client) { slot().install(std::move(client)); }
 
 }  // namespace platform

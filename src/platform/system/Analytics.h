@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,8 +68,8 @@ public:
     std::string version() const override { return "recording"; }
     const std::vector<Entry>& entries() const { return entries_; }
     std::vector<std::string> eventNames() const;
-    int sessionsStarted() const;
-    int sessionsEnded() const;
+    int sessionsStarted() const { return count("start"); }
+    int sessionsEnded() const { return count("end"); }
     void clear() { entries_.clear(); }
     // Makes the next starts fail, as an unreachable service would.
     void setFailing(bool f) { failing_ = f; }
@@ -79,6 +80,7 @@ protected:
     void writeEvent(const std::string& name, const nlohmann::json& params) override;
 
 private:
+    int count(std::string_view kind) const;
     std::vector<Entry> entries_;
     bool failing_ = false;
 };

@@ -1,27 +1,20 @@
 #include "platform/system/Clipboard.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/system/ServiceSlot.h"
 
 namespace platform {
 
 namespace {
-std::shared_ptr<Clipboard>& slot() {
-    static std::shared_ptr<Clipboard> s;
+ServiceSlot<Clipboard, MemoryClipboard>& slot() {
+    static ServiceSlot<Clipboard, MemoryClipboard> s;
     return s;
 }
 }  // namespace
 
-Clipboard& Clipboard::current() {
-    auto& s = slot();
-    if (!s) s = std::make_shared<MemoryClipboard>();
-    return *s;
-}
+Clipboard& Clipboard::current() { return slot().current(); }
 
-std::shared_ptr<Clipboard> Clipboard::install(std::shared_ptr<Clipboard> c) {
-    auto old = std::move(slot());
-    slot() = c ? std::move(c) : std::make_shared<MemoryClipboard>();
-    return old;
-}
+std::shared_ptr<Clipboard> Clipboard::install(std::shared_ptr<Clipboard> c) { return slot().install(std::move(c)); }
 
 void MemoryClipboard::setText(std::string_view text) {
     text_ = utf8::repair(text, utf8::Malformed::Drop, utf8::Nul::Drop);

@@ -6,6 +6,20 @@
 
 namespace platform {
 
+namespace {
+// Adds one to a string of decimal digits; true when it carries out of the top ("99" -> "00").
+bool incrementDigits(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    return true;
+}
+}  // namespace
+
 NumberFormat::NumberFormat(std::string_view locale) {
     auto lang = locale.substr(0, std::min(locale.find_first_of("-_"), locale.size()));
     if (lang == "es" || lang == "de" || lang == "it" || lang == "pt") {
@@ -108,32 +122,8 @@ std::string NumberFormat::formatNumber(double value) const {
     if (frac.size() > keep) {
         bool up = frac[keep] >= '5';
         frac.resize(keep);
-        if (up) {
-            // Carry through the kept fraction, then the integer digits.
-            int i = static_cast<int>(frac.size()) - 1;
-            for (; i >= 0; --i) {
-                auto k = static_cast<std::size_t>(i);
-                if (frac[k] == '9') {
-                    frac[k] = '0';
-                } else {
-                    ++frac[k];
-                    break;
-                }
-            }
-            if (i < 0) {
-                int j = static_cast<int>(intDigits.size()) - 1;
-                for (; j >= 0; --j) {
-                    auto k = static_cast<std::size_t>(j);
-                    if (intDigits[k] == '9') {
-                        intDigits[k] = '0';
-                    } else {
-                        ++intDigits[k];
-                        break;
-                    }
-                }
-                if (j < 0) intDigits.insert(intDigits.begin(), '1');
-            }
-        }
+        // Carry through the kept fraction, then the integer digits.
+        if (up && incrementDigits(frac) && incrementDigits(intDigits)) intDigits.insert(intDigits.begin(), '1');
     }
     return assemble(neg, intDigits, frac);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/core/Trace.h"
+#include "platform/system/ServiceSlot.h"
 
 namespace platform {
 
@@ -11,8 +12,8 @@ namespace {
 
 constexpr std::size_t kMaxUrl = 8192;
 
-std::shared_ptr<UrlOpener>& slot() {
-    static std::shared_ptr<UrlOpener> s;
+ServiceSlot<UrlOpener, UrlLog>& slot() {
+    static ServiceSlot<UrlOpener, UrlLog> s;
     return s;
 }
 
@@ -25,17 +26,9 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
-UrlOpener& UrlOpener::current() {
-    auto& s = slot();
-    if (!s) s = std::make_shared<UrlLog>();
-    return *s;
-}
+UrlOpener& UrlOpener::current() { return slot().current(); }
 
-std::shared_ptr<UrlOpener> UrlOpener::install(std::shared_ptr<UrlOpener> o) {
-    auto old = std::move(slot());
-    slot() = o ? std::move(o) : std::make_shared<UrlLog>();
-    return old;
-}
+std::shared_ptr<UrlOpener> UrlOpener::install(std::shared_ptr<UrlOpener> o) { return slot().install(std::move(o)); }
 
 bool isOpenableUrl(std::string_view url) {
     if (url.size() > kMaxUrl) return false;

@@ -72,6 +72,28 @@ double autoSizeFactor(TextFieldAutoSize a) {
     }
 }
 
+// Stores `value`; whether that changed anything.
+template <class T>
+bool change(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+// The characters [begin, end) of a text of `n`: begin -1 the whole text, end
+// -1 the one character at begin. False when the range holds none.
+bool resolveRange(int n, int& begin, int& end) {
+    if (begin < 0) {
+        begin = 0;
+        end = n;
+    } else if (end < 0) {
+        end = begin + 1;
+    }
+    begin = std::min(begin, n);
+    end = std::clamp(end, begin, n);
+    return begin < end;
+}
+
 bool isInputField(const DisplayObject* o) {
     auto* tf = dynamic_cast<const TextField*>(o);
     return tf && tf->type() == TextFieldType::Input;
@@ -144,17 +166,7 @@ void TextField::setDefaultTextFormat(const TextFormat& f) {
 }
 
 void TextField::setTextFormat(const TextFormat& f, int begin, int end) {
-    int n = length();
-    if (n == 0) return;
-    if (begin < 0) {
-        begin = 0;
-        end = n;
-    } else if (end < 0) {
-        end = begin + 1;
-    }
-    begin = std::min(begin, n);
-    end = std::clamp(end, begin, n);
-    if (begin == end) return;
+    if (!resolveRange(length(), begin, end)) return;
     std::vector<int> remap(formats_.size(), -1);
     for (int i = begin; i < end; ++i) {
         int old = charFormat_[i];
@@ -185,17 +197,7 @@ void TextField::compactFormats() {
 }
 
 TextFormat TextField::getTextFormat(int begin, int end) const {
-    int n = length();
-    if (n == 0) return default_;
-    if (begin < 0) {
-        begin = 0;
-        end = n;
-    } else if (end < 0) {
-        end = begin + 1;
-    }
-    begin = std::min(begin, n);
-    end = std::clamp(end, begin, n);
-    if (begin == end) return default_;
+    if (!resolveRange(length(), begin, end)) return default_;
     TextFormat f = formats_[charFormat_[begin]];
     for (int i = begin + 1; i < end; ++i)
         if (charFormat_[i] != charFormat_[i - 1]) f = f.common(formats_[charFormat_[i]]);
@@ -324,45 +326,30 @@ void TextField::applyAutoSize() {
 }
 
 void TextField::setMultiline(bool on) {
-    if (on == multiline_) return;
-    multiline_ = on;
-    contentChanged();
+    if (change(multiline_, on)) contentChanged();
 }
 
 void TextField::setWordWrap(bool on) {
-    if (on == wordWrap_) return;
-    wordWrap_ = on;
+    if (!change(wordWrap_, on)) return;
     scrollX_ = 0;
     contentChanged();
 }
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
-    if (a == autoSize_) return;
-    autoSize_ = a;
-    contentChanged();
+    if (change(autoSize_, a)) contentChanged();
 }
 
 void TextField::setBackground(bool on) {
-    if (on == background_) return;
-    background_ = on;
-    invalidate();
+    if (change(background_, on)) invalidate();
 }
 void TextField::setBackgroundColor(std::uint32_t c) {
-    c &= 0xFFFFFF;
-    if (c == backgroundColor_) return;
-    backgroundColor_ = c;
-    invalidate();
+    if (change(backgroundColor_, c & 0xFFFFFF)) invalidate();
 }
 void TextField::setBorder(bool on) {
-    if (on == border_) return;
-    border_ = on;
-    invalidate();
+    if (change(border_, on)) invalidate();
 }
 void TextField::setBorderColor(std::uint32_t c) {
-    c &= 0xFFFFFF;
-    if (c == borderColor_) return;
-    borderColor_ = c;
-    invalidate();
+    if (change(borderColor_, c & 0xFFFFFF)) invalidate();
 }
 
 // --- drawing ---
@@ -542,10 +529,7 @@ void TextField::editByKey(const KeyEvent& e) {
             return;
     }
     if (edited) {
-        contentChanged();
-        restartBlink();
-        Event change(Event::CHANGE, true);
-        dispatchEvent(change);
+        typedChange();
     } else if (caret_ != before) {
         ensureCaretVisible();
         restartBlink();
@@ -564,10 +548,14 @@ void TextField::typeText(std::string_view typed) {
     if (chars.empty()) return;
     replaceRange(caret_, caret_, utf8::encode(chars));
     caret_ += static_cast<int>(chars.size());
+    typedChange();
+}
+
+void TextField::typedChange() {
     contentChanged();
     restartBlink();
-    Event change(Event::CHANGE, true);
-    dispatchEvent(change);
+    Event changed(Event::CHANGE, true);
+    dispatchEvent(changed);
 }
 
 int TextField::cursorStep(int from, int direction) const {

@@ -149,6 +149,8 @@ private:
     bool editable() const;
     bool typedHere(const Event& e) const;
     void typeText(std::string_view typed);
+    // After an edit by typing: relayout, caret on, CHANGE.
+    void typedChange();
     void blink();
     void restartBlink();
     void stopBlink();

@@ -74,7 +74,6 @@ struct Tweener::Item {
     double delay = 0;
     double duration = 0;
 
-    const DisplayObject* target = nullptr;  // identity only; use targetRef to reach it
     WeakRef targetRef;
     Ease ease = Ease::QuadOut;
     bool started = false;
@@ -148,10 +147,7 @@ struct Tweener::Item {
     void begin(const DisplayObject& o) {
         if (started) return;
         started = true;
-        if (through) {
-            for (int f : {FX, FY})
-                if (!has[f]) set(f, read(o, f));
-        }
+        completePathAxes(o);
         for (int f = 0; f < kFieldCount; ++f)
             if (has[f]) start[f] = read(o, f);
         if (hasTint) {
@@ -217,7 +213,6 @@ Tweener::Id Tweener::to(DisplayObject* target, double duration, const Props& pro
     if (!target) return 0;
     if (options.overwrite) killTweensOf(target);
     auto item = std::make_shared<Item>();
-    item->target = target;
     item->targetRef = WeakRef(target);
     item->useFrames = options.useFrames;
     const double unit = options.useFrames ? 1 : 1000;

@@ -104,22 +104,11 @@ void DrawTolvo::layout() {
 // --- replay ---
 
 void DrawTolvo::init(const std::string& drawing) {
-    closeMaximized();
-    ++generation_;
-    stopFrameTicks();
-    stopNewCard();
-    for (int i = 0; i < maxCards; ++i) unwireCard(i);
-    clearChildren();
+    clearReplay();
     setX(0);
-    drawPosX_ = 0;
-    currCard_ = 0;
     trazoActual_ = 0;
     counter_ = 0;
-    drawingCard_ = false;
     trazos_ = {};
-    strokeShape_.reset();
-    drawingOf_.reset();
-    for (auto& s : slots_) s.reset();
 
     auto pieces = DrawingString::splitCards(drawing);
     pieceCount_ = pieces.size();
@@ -401,21 +390,25 @@ void DrawTolvo::removeCards() {
 }
 
 void DrawTolvo::dispose() {
-    closeMaximized();
-    ++generation_;
-    for (int i = 0; i < maxCards; ++i) unwireCard(i);
-    drawPosX_ = 0;
-    currCard_ = 0;
+    clearReplay();
     cards_.clear();
     pieceCount_ = 0;
-    stopNewCard();
-    stopFrameTicks();
     // A card cut off mid-drawing must not leave its looping sound behind.
-    drawingCard_ = false;
     stopSound();
+}
+
+void DrawTolvo::clearReplay() {
+    closeMaximized();
+    ++generation_;
+    stopFrameTicks();
+    stopNewCard();
+    for (int i = 0; i < maxCards; ++i) unwireCard(i);
+    clearChildren();
+    drawPosX_ = 0;
+    currCard_ = 0;
+    drawingCard_ = false;
     strokeShape_.reset();
     drawingOf_.reset();
-    clearChildren();
     for (auto& s : slots_) s.reset();
 }
 

@@ -98,6 +98,8 @@ private:
     void stopSound();
     void startSound();
     void clearChildren();
+    // Stops the replay and drops its cards, leaving the drawing's pieces be.
+    void clearReplay();
 
     std::vector<std::string> cards_;  // the first four pieces
     std::size_t pieceCount_ = 0;

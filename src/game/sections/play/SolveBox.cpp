@@ -9,13 +9,13 @@
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/utils/StringUtils.h"
 #include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/SoftKeyboard.h"
 #include "platform/text/TextField.h"
-#include "platform/text/Utf8.h"
 #include "platform/tween/Tweener.h"
 
 namespace game {
@@ -317,20 +317,16 @@ std::string SolveBox::hintText() const {
     return box ? box->text() : std::string();
 }
 
-void SolveBox::clicPass() {
-    if (!canAct()) return;
-    takeOut(hintBox.get());
-    Data::data->setCurrTolvoAttempts(0);
-    resolved_ = true;
-    dispatchEvent(CARD_PASSED);
-}
+void SolveBox::clicPass() { giveUp(CARD_PASSED); }
 
-void SolveBox::clicReport() {
+void SolveBox::clicReport() { giveUp(CARD_BANNED); }
+
+void SolveBox::giveUp(const char* outcome) {
     if (!canAct()) return;
     takeOut(hintBox.get());
     Data::data->setCurrTolvoAttempts(0);
     resolved_ = true;
-    dispatchEvent(CARD_BANNED);
+    dispatchEvent(outcome);
 }
 
 void SolveBox::onRemoved() { cleanUp(); }

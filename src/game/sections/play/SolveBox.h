@@ -98,6 +98,8 @@ private:
     void check();
     void clicPass();
     void clicReport();
+    // Ends the riddle without a solve, sending `outcome`.
+    void giveUp(const char* outcome);
     void clicHint();
     void fillHint();
     void cleanUp();

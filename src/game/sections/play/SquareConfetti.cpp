@@ -27,7 +27,8 @@ SquareConfetti::SquareConfetti(double n) {
     spin = std::ceil(4 * rnd.next());
     const int frame = std::max(1, static_cast<int>(std::ceil(4 * rnd.next())));
     color = COLORS[static_cast<std::size_t>(std::min(3, static_cast<int>(4 * rnd.next())))];
-    if (auto* shapes = child<platform::MovieClip>("shapes")) {
+    shapes_ = child<platform::MovieClip>("shapes");
+    if (auto* shapes = shapes_) {
         shapes->gotoAndStop(frame);
         // The colour replaces the shape's own; its transparency stays.
         platform::ColorTransform ct;
@@ -62,7 +63,7 @@ void SquareConfetti::onFrame() {
         return;
     }
     vy += gravity;
-    auto* shapes = getChildByName("shapes");
+    auto* shapes = shapes_;
     if (vy > 0) {
         if (gravity > 1) gravity -= 0.1;
         if (swayFactor < 1) swayFactor += 0.05;

@@ -39,6 +39,8 @@ private:
     void stopTicks();
     bool moving_ = false;
     bool ended_ = false;
+    // Looked up once: every frame moves it.
+    platform::MovieClip* shapes_ = nullptr;
     Confetti* burst_ = nullptr;
     platform::WeakRef burstRef_;
     platform::Scheduler::TaskId task_ = 0;

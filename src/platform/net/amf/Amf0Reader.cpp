@@ -6,8 +6,6 @@
 namespace platform::amf {
 
 namespace {
-constexpr std::size_t kValueCost = 32;  // as in the AMF3 reader
-
 enum Marker : std::uint8_t {
     Number = 0x00, Boolean = 0x01, String = 0x02, Object = 0x03, MovieClip = 0x04, Null = 0x05,
     Undefined = 0x06, Reference = 0x07, EcmaArray = 0x08, ObjectEnd = 0x09, StrictArray = 0x0A,
@@ -34,17 +32,6 @@ std::string Amf0Reader::longString(std::size_t& cost) {
     budget_.charge(len);
     cost += len;
     return utf8::repair(in_.text(len), utf8::Malformed::Replace);
-}
-
-std::size_t Amf0Reader::open() {
-    budget_.charge(kValueCost);
-    objects_.emplace_back();
-    return objects_.size() - 1;
-}
-
-void Amf0Reader::close(std::size_t slot, const nlohmann::json& v, std::size_t cost) {
-    budget_.charge(cost);
-    objects_[slot] = Entry{v, cost, true};
 }
 
 void Amf0Reader::members(nlohmann::json& out, std::size_t& cost) {
@@ -81,36 +68,30 @@ nlohmann::json Amf0Reader::value(std::size_t& cost) {
             in_.u16();  // time zone, unused by the format
             return numberToJson(ms);
         }
-        case Reference: {
-            std::size_t i = in_.u16();
-            if (i >= objects_.size()) throw AmfError("bad object reference");
-            if (!objects_[i].done) throw AmfError("reference to an object still being decoded");
-            budget_.charge(objects_[i].cost);
-            cost += objects_[i].cost;
-            return objects_[i].value;
-        }
+        case Reference:
+            return objects_.refer(in_.u16(), cost);
         case Object:
         case TypedObject:
         case EcmaArray: {
             DepthGuard depth(budget_);
             std::size_t own = kValueCost;
-            auto slot = open();
+            auto slot = objects_.open();
             if (marker == TypedObject) shortString(own);  // class name
             if (marker == EcmaArray) in_.u32();           // count: a hint only
             nlohmann::json out = nlohmann::json::object();
             members(out, own);
-            close(slot, out, own);
+            objects_.close(slot, out, own);
             cost += own;
             return out;
         }
         case StrictArray: {
             DepthGuard depth(budget_);
             std::size_t own = kValueCost;
-            auto slot = open();
+            auto slot = objects_.open();
             auto count = in_.u32();
             nlohmann::json out = nlohmann::json::array();
             for (std::uint32_t i = 0; i < count; ++i) out.push_back(value(own));
-            close(slot, out, own);
+            objects_.close(slot, out, own);
             cost += own;
             return out;
         }

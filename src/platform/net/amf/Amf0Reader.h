@@ -1,13 +1,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/net/amf/Amf3Reader.h"
 #include "platform/net/amf/AmfLimits.h"
 #include "platform/net/amf/ByteReader.h"
+#include "platform/net/amf/ObjectTable.h"
 
 namespace platform::amf {
 
@@ -17,28 +17,21 @@ namespace platform::amf {
 // both encodings live as long as it.
 class Amf0Reader {
 public:
-    Amf0Reader(ByteReader& in, DecodeBudget& budget) : in_(in), budget_(budget), amf3_(in, budget) {}
+    Amf0Reader(ByteReader& in, DecodeBudget& budget) : in_(in), budget_(budget), amf3_(in, budget), objects_(budget) {}
 
     nlohmann::json read();
 
 private:
-    struct Entry {
-        nlohmann::json value;
-        std::size_t cost = 0;
-        bool done = false;
-    };
     nlohmann::json value(std::size_t& cost);
     std::string shortString(std::size_t& cost);
     std::string longString(std::size_t& cost);
     // Members up to the empty name and the object-end marker.
     void members(nlohmann::json& out, std::size_t& cost);
-    std::size_t open();
-    void close(std::size_t slot, const nlohmann::json& v, std::size_t cost);
 
     ByteReader& in_;
     DecodeBudget& budget_;
     Amf3Reader amf3_;
-    std::vector<Entry> objects_;
+    ObjectTable objects_;
 };
 
 }  // namespace platform::amf

@@ -1,6 +1,7 @@
 #include "platform/net/amf/Amf3Reader.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfError.h"
@@ -8,9 +9,6 @@
 namespace platform::amf {
 
 namespace {
-// Rough bytes of one decoded value (JSON node plus its slot in a container).
-constexpr std::size_t kValueCost = 32;
-
 enum Marker : std::uint8_t {
     Undefined = 0x00, Null = 0x01, False = 0x02, True = 0x03, Integer = 0x04, Double = 0x05,
     String = 0x06, XmlDoc = 0x07, Date = 0x08, Array = 0x09, Object = 0x0A, Xml = 0x0B,
@@ -29,17 +27,6 @@ nlohmann::json numberToJson(double d) {
     if (!std::isfinite(d)) return nullptr;
     if (d == std::trunc(d) && std::fabs(d) <= 9007199254740992.0) return static_cast<std::int64_t>(d);
     return d;
-}
-
-void Amf3Reader::reset() {
-    strings_.clear();
-    traits_.clear();
-    objects_.clear();
-}
-
-nlohmann::json Amf3Reader::read() {
-    std::size_t cost = 0;
-    return value(cost);
 }
 
 std::uint32_t Amf3Reader::u29() {
@@ -71,30 +58,18 @@ std::string Amf3Reader::string(std::size_t& cost) {
     return s;
 }
 
-bool Amf3Reader::reference(std::uint32_t u, nlohmann::json& out, std::size_t& cost) {
-    if (u & 1) return false;
-    auto i = u >> 1;
-    if (i >= objects_.size()) throw AmfError("bad object reference");
-    const auto& e = objects_[i];
-    if (!e.done) throw AmfError("reference to an object still being decoded");
-    budget_.charge(e.cost);
-    cost += e.cost;
-    out = e.value;
-    return true;
-}
-
-std::size_t Amf3Reader::open() {
-    budget_.charge(kValueCost);
-    objects_.emplace_back();
-    return objects_.size() - 1;
-}
-
-void Amf3Reader::close(std::size_t slot, const nlohmann::json& v, std::size_t cost) {
-    // The table keeps its own copy; count it.
-    budget_.charge(cost);
-    objects_[slot].value = v;
-    objects_[slot].cost = cost;
-    objects_[slot].done = true;
+template <class Body>
+nlohmann::json Amf3Reader::referencable(std::size_t& cost, bool nests, Body body) {
+    auto u = u29();
+    if (!(u & 1)) return objects_.refer(u >> 1, cost);
+    std::optional<DepthGuard> depth;
+    if (nests) depth.emplace(budget_);
+    std::size_t own = kValueCost;
+    auto slot = objects_.open();
+    nlohmann::json out = body(u, own);
+    objects_.close(slot, out, own);
+    cost += own;
+    return out;
 }
 
 nlohmann::json Amf3Reader::value(std::size_t& cost) {
@@ -120,36 +95,30 @@ nlohmann::json Amf3Reader::value(std::size_t& cost) {
             return string(cost);
         case XmlDoc:
         case Xml:
-            return text(cost);
+            return referencable(cost, false, [this](std::uint32_t u, std::size_t& own) { return text(u, own); });
         case Date:
-            return date(cost);
+            return referencable(cost, false, [this](std::uint32_t, std::size_t&) { return numberToJson(in_.f64()); });
         case Array:
-            return array(cost);
+            return referencable(cost, true, [this](std::uint32_t u, std::size_t& own) { return array(u, own); });
         case Object:
-            return object(cost);
+            return referencable(cost, true, [this](std::uint32_t u, std::size_t& own) { return object(u, own); });
         case ByteArray:
-            return bytes(cost);
+            return referencable(cost, false, [this](std::uint32_t u, std::size_t& own) { return bytes(u, own); });
         case VectorInt:
         case VectorUint:
         case VectorDouble:
         case VectorObject:
-            return vector(marker, cost);
+            return referencable(cost, true,
+                                [this, marker](std::uint32_t u, std::size_t& own) { return vector(marker, u, own); });
         case Dictionary:
-            return dictionary(cost);
+            return referencable(cost, true, [this](std::uint32_t u, std::size_t& own) { return dictionary(u, own); });
         default:
             throw AmfError("unknown AMF3 type " + std::to_string(marker));
     }
 }
 
-nlohmann::json Amf3Reader::array(std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
-    DepthGuard depth(budget_);
-    std::size_t own = kValueCost;
-    auto slot = open();
+nlohmann::json Amf3Reader::array(std::uint32_t u, std::size_t& own) {
     std::uint32_t dense = u >> 1;
-
     nlohmann::json assoc = nlohmann::json::object();
     for (;;) {
         auto key = string(own);
@@ -160,25 +129,12 @@ nlohmann::json Amf3Reader::array(std::size_t& cost) {
     // No reserve from the count: each element needs bytes that may not be there.
     for (std::uint32_t i = 0; i < dense; ++i) items.push_back(value(own));
 
-    if (assoc.empty()) {
-        out = std::move(items);
-    } else {
-        out = std::move(assoc);
-        for (std::size_t i = 0; i < items.size(); ++i) out[std::to_string(i)] = std::move(items[i]);
-    }
-    close(slot, out, own);
-    cost += own;
-    return out;
+    if (assoc.empty()) return items;
+    for (std::size_t i = 0; i < items.size(); ++i) assoc[std::to_string(i)] = std::move(items[i]);
+    return assoc;
 }
 
-nlohmann::json Amf3Reader::object(std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
-    DepthGuard depth(budget_);
-    std::size_t own = kValueCost;
-    auto slot = open();
-
+nlohmann::json Amf3Reader::object(std::uint32_t u, std::size_t& own) {
     std::shared_ptr<const Traits> traits;
     if (!(u & 2)) {
         auto i = u >> 2;
@@ -202,110 +158,68 @@ nlohmann::json Amf3Reader::object(std::size_t& cost) {
     if (traits->externalizable) {
         if (!wrapsOneValue(traits->className))
             throw AmfError("cannot read externalizable class \"" + traits->className + "\"");
-        out = value(own);
-    } else {
-        out = nlohmann::json::object();
-        for (const auto& name : traits->members) {
-            budget_.charge(name.size());
-            own += name.size();
-            out[name] = value(own);
-        }
-        if (traits->dynamic) {
-            for (;;) {
-                auto key = string(own);
-                if (key.empty()) break;
-                out[key] = value(own);
-            }
+        return value(own);
+    }
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& name : traits->members) {
+        budget_.charge(name.size());
+        own += name.size();
+        out[name] = value(own);
+    }
+    if (traits->dynamic) {
+        for (;;) {
+            auto key = string(own);
+            if (key.empty()) break;
+            out[key] = value(own);
         }
     }
-    close(slot, out, own);
-    cost += own;
     return out;
 }
 
-nlohmann::json Amf3Reader::text(std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
+nlohmann::json Amf3Reader::text(std::uint32_t u, std::size_t& own) {
     std::size_t len = u >> 1;
     in_.require(len);
-    std::size_t own = kValueCost + len;
+    own += len;
     budget_.charge(own);
-    auto slot = open();
-    out = utf8::repair(in_.text(len), utf8::Malformed::Replace);
-    close(slot, out, own);
-    cost += own;
-    return out;
+    return utf8::repair(in_.text(len), utf8::Malformed::Replace);
 }
 
-nlohmann::json Amf3Reader::date(std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
-    auto slot = open();
-    out = numberToJson(in_.f64());
-    close(slot, out, kValueCost);
-    cost += kValueCost;
-    return out;
-}
-
-nlohmann::json Amf3Reader::bytes(std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
+nlohmann::json Amf3Reader::bytes(std::uint32_t u, std::size_t& own) {
     std::size_t len = u >> 1;
     auto span = in_.take(len);
-    std::size_t own = kValueCost + len;
+    own += len;
     budget_.charge(own);
-    auto slot = open();
-    out = nlohmann::json::binary(std::vector<std::uint8_t>(span.begin(), span.end()));
-    close(slot, out, own);
-    cost += own;
-    return out;
+    return nlohmann::json::binary(std::vector<std::uint8_t>(span.begin(), span.end()));
 }
 
-nlohmann::json Amf3Reader::vector(std::uint8_t marker, std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
-    DepthGuard depth(budget_);
+nlohmann::json Amf3Reader::vector(std::uint8_t marker, std::uint32_t u, std::size_t& own) {
     std::uint32_t count = u >> 1;
     in_.u8();  // fixed-length flag
-    std::size_t own = kValueCost;
-    auto slot = open();
-    out = nlohmann::json::array();
+    nlohmann::json out = nlohmann::json::array();
     if (marker == VectorObject) {
         string(own);  // element type name
         for (std::uint32_t i = 0; i < count; ++i) out.push_back(value(own));
-    } else {
-        std::size_t width = marker == VectorDouble ? 8 : 4;
-        in_.require(static_cast<std::size_t>(count) * width);
-        budget_.charge(static_cast<std::size_t>(count) * kValueCost);
-        own += static_cast<std::size_t>(count) * kValueCost;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (marker == VectorInt)
-                out.push_back(static_cast<std::int32_t>(in_.u32()));
-            else if (marker == VectorUint)
-                out.push_back(in_.u32());
-            else
-                out.push_back(numberToJson(in_.f64()));
-        }
+        return out;
     }
-    close(slot, out, own);
-    cost += own;
+    std::size_t width = marker == VectorDouble ? 8 : 4;
+    in_.require(static_cast<std::size_t>(count) * width);
+    budget_.charge(static_cast<std::size_t>(count) * kValueCost);
+    own += static_cast<std::size_t>(count) * kValueCost;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (marker == VectorInt)
+            out.push_back(static_cast<std::int32_t>(in_.u32()));
+        else if (marker == VectorUint)
+            out.push_back(in_.u32());
+        else
+            out.push_back(numberToJson(in_.f64()));
+    }
     return out;
 }
 
-nlohmann::json Amf3Reader::dictionary(std::size_t& cost) {
-    nlohmann::json out;
-    auto u = u29();
-    if (reference(u, out, cost)) return out;
-    DepthGuard depth(budget_);
+nlohmann::json Amf3Reader::dictionary(std::uint32_t u, std::size_t& own) {
     std::uint32_t count = u >> 1;
     in_.u8();  // weak-keys flag
-    std::size_t own = kValueCost;
-    auto slot = open();
-    out = nlohmann::json::object();
+    nlohmann::json out = nlohmann::json::object();
     for (std::uint32_t i = 0; i < count; ++i) {
         auto key = value(own);
         // JSON keys are texts: numbers and the like are written out, containers refused.
@@ -315,8 +229,6 @@ nlohmann::json Amf3Reader::dictionary(std::size_t& cost) {
         own += name.size();
         out[name] = value(own);
     }
-    close(slot, out, own);
-    cost += own;
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/net/amf/AmfLimits.h"
 #include "platform/net/amf/ByteReader.h"
+#include "platform/net/amf/ObjectTable.h"
 
 namespace platform::amf {
 
@@ -19,14 +20,10 @@ namespace platform::amf {
 // still being decoded is an error, depth and decoded size are capped.
 class Amf3Reader {
 public:
-    Amf3Reader(ByteReader& in, DecodeBudget& budget) : in_(in), budget_(budget) {}
+    Amf3Reader(ByteReader& in, DecodeBudget& budget) : in_(in), budget_(budget), objects_(budget) {}
 
-    // One value, starting at its type marker.
-    nlohmann::json read();
-    // The same, adding the decoded size estimate to `cost`.
+    // One value, starting at its type marker; adds its decoded size estimate to `cost`.
     nlohmann::json read(std::size_t& cost) { return value(cost); }
-    // Fresh reference tables.
-    void reset();
 
 private:
     struct Traits {
@@ -35,33 +32,29 @@ private:
         bool dynamic = false;
         bool externalizable = false;
     };
-    struct Entry {
-        nlohmann::json value;
-        std::size_t cost = 0;
-        bool done = false;
-    };
 
     nlohmann::json value(std::size_t& cost);
     std::uint32_t u29();
     std::string string(std::size_t& cost);
-    // Reads the U29 of a referencable value; true and sets `out` for a reference.
-    bool reference(std::uint32_t u, nlohmann::json& out, std::size_t& cost);
-    std::size_t open();
-    void close(std::size_t slot, const nlohmann::json& v, std::size_t cost);
+    // A value the object table holds: a reference to a finished one, or a new
+    // one that `body(u29, own)` decodes into a slot opened first, so that it
+    // cannot refer to itself. `nests`: it counts as a level of nesting.
+    template <class Body>
+    nlohmann::json referencable(std::size_t& cost, bool nests, Body body);
 
-    nlohmann::json array(std::size_t& cost);
-    nlohmann::json object(std::size_t& cost);
-    nlohmann::json text(std::size_t& cost);  // XML and XML document
-    nlohmann::json date(std::size_t& cost);
-    nlohmann::json bytes(std::size_t& cost);
-    nlohmann::json vector(std::uint8_t marker, std::size_t& cost);
-    nlohmann::json dictionary(std::size_t& cost);
+    // Bodies of the referencable types, after their U29.
+    nlohmann::json array(std::uint32_t u, std::size_t& own);
+    nlohmann::json object(std::uint32_t u, std::size_t& own);
+    nlohmann::json text(std::uint32_t u, std::size_t& own);  // XML and XML document
+    nlohmann::json bytes(std::uint32_t u, std::size_t& own);
+    nlohmann::json vector(std::uint8_t marker, std::uint32_t u, std::size_t& own);
+    nlohmann::json dictionary(std::uint32_t u, std::size_t& own);
 
     ByteReader& in_;
     DecodeBudget& budget_;
     std::vector<std::string> strings_;
     std::vector<std::shared_ptr<const Traits>> traits_;
-    std::vector<Entry> objects_;
+    ObjectTable objects_;
 };
 
 // A double as JSON: whole numbers become integers, non-finite values null.

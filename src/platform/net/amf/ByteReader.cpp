@@ -1,7 +1,6 @@
 #include "platform/net/amf/ByteReader.h"
 
 #include <bit>
-#include <cstring>
 
 #include "platform/net/amf/AmfError.h"
 
