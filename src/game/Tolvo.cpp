@@ -153,6 +153,12 @@ void Tolvo::init2() {
     shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
     headerFilters = std::make_shared<FiltersBar>();
     headerCreate = std::make_shared<CreateBar>();
+    for (LiquidComponent* c : {static_cast<LiquidComponent*>(header.get()), static_cast<LiquidComponent*>(headerFilters.get()),
+                               static_cast<LiquidComponent*>(headerCreate.get())})
+        c->setHost(this);
+    for (const char* name : {"mainMenu", "playProcess", "createProcess", "trophies", "stats", "info", "myTolvo",
+                             "userOptions", "shareTolvo"})
+        if (auto s = sectionNamed(name)) s->setHost(this);
 
     if (awardsLayer) awardsLayer->setVisible(false);
     extraHeadersMask->setVisible(false);
@@ -486,6 +492,15 @@ void Tolvo::applySound() {
 
 void Tolvo::applyBackground() {
     if (backgroundClip && Data::data) backgroundClip->changeBg(Data::data->currBg());
+}
+
+void Tolvo::restartCreate() {
+    if (createProcess) createProcess->restart();
+}
+
+const platform::NumberFormat& Tolvo::numberFormat() const {
+    static const platform::NumberFormat fallback = countFormat();
+    return numberF ? *numberF : fallback;
 }
 
 void Tolvo::resetData() {

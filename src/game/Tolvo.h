@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/frontend/LiquidComponent.h"
+#include "game/frontend/SectionHost.h"
 #include "platform/system/NumberFormat.h"
 #include "platform/tween/Tweener.h"
 
@@ -42,7 +43,7 @@ using CreateBar = PlaceholderBar;          // HeaderCreate
 // between sections with a history and the back key, brings the header and its
 // two extra bars in and out, shows the trophy banner and applies the sound and
 // background settings.
-class Tolvo : public LiquidComponent {
+class Tolvo : public LiquidComponent, public SectionHost {
 public:
     // Virtual screen size of the last layout.
     static double WIDTH;
@@ -98,14 +99,18 @@ public:
     void setScreenSize(int width, int height) override;
 
     // Shows section `s` ("" for none); `now` shortens the outgoing slide.
-    void putSection(const std::string& s = "", bool now = false);
-    void backToLastSection();
-    void goToLanguageScreen();
+    void putSection(const std::string& s = "", bool now = false) override;
+    void backToLastSection() override;
+    void goToLanguageScreen() override;
     void goToLanguageScreen2();
     void gotoGame();
-    void resetData();
-    std::shared_ptr<InteractiveTutorial> getTutorial();
-    void removeTutorial();
+    void resetData() override;
+    void restartCreate() override;
+    std::shared_ptr<InteractiveTutorial> getTutorial() override;
+    void removeTutorial() override;
+    const platform::NumberFormat& numberFormat() const override;
+    double screenWidth() const override { return WIDTH; }
+    double screenHeight() const override { return HEIGHT; }
 
     // The section of a name (the field of that name), or null.
     std::shared_ptr<LiquidComponent> sectionNamed(const std::string& name) const;

@@ -11,6 +11,8 @@ class Stage;
 
 namespace game {
 
+class SectionHost;
+
 // The base of every screen, panel and bar: one device-independent unit and one
 // layout hook. While on the display, every addition and every stage resize
 // computes the virtual screen size (stage pixels / density ratio), scales the
@@ -51,6 +53,11 @@ public:
     // Short text naming the component in trace lines.
     virtual std::string describe() const;
 
+    // The application that shows this screen, given by it; null in a test
+    // that builds the screen alone, so calls through it must check.
+    SectionHost* host() const { return host_; }
+    void setHost(SectionHost* h) { host_ = h; }
+
 protected:
     // The drawn extent at scale 1 in the parent's space, ignoring getBounds overrides.
     platform::Rect drawnSizeAtScaleOne();
@@ -63,6 +70,7 @@ private:
 
     platform::WeakRef listenedStage_;
     bool attached_ = false;
+    SectionHost* host_ = nullptr;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
+#include "game/frontend/SectionHost.h"
 #include "game/art/HeaderArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/header/BotonesHeader.h"
@@ -111,7 +112,7 @@ void Header::onBufferError() {
 
 void Header::clic(PointerEvent& e) {
     auto* target = dynamic_cast<platform::DisplayObject*>(e.currentTarget());
-    auto* main = Tolvo::of(this);
+    auto* main = host();
     if (!target || !main) return;
     const std::string& name = target->name();
     auto manager = Data::data ? Data::data->gamecenterManager : nullptr;
@@ -138,7 +139,7 @@ void Header::clic(PointerEvent& e) {
 
 void Header::clickFlag(PointerEvent&) {
     MultiLanguageButton::playBeep();
-    if (auto* main = Tolvo::of(this)) main->goToLanguageScreen();
+    if (auto* main = host()) main->goToLanguageScreen();
 }
 
 }  // namespace game

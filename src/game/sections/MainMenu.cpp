@@ -7,6 +7,7 @@
 #include "game/Data.h"
 #include "game/Hand.h"
 #include "game/Tolvo.h"
+#include "game/frontend/SectionHost.h"
 #include "game/art/MainMenuArt.h"
 #include "game/art/Type.h"
 #include "game/sections/PlaceholderSection.h"
@@ -167,7 +168,7 @@ void MainMenu::initSessionLoadedHandler(const nlohmann::json& result) {
     auto* info = line(*this, "tolvoInfo");
     if (info) {
         if (auto* box = info->child<TextField>("totalBox"))
-            box->setText((Tolvo::numberF ? *Tolvo::numberF : Tolvo::countFormat()).formatNumber(*count));
+            box->setText((host() ? host()->numberFormat() : Tolvo::countFormat()).formatNumber(*count));
     }
     fadeIn(info);
 }
@@ -185,7 +186,7 @@ void MainMenu::connectionError(const std::string& text) {
 
 void MainMenu::clic(PointerEvent& e) {
     auto* target = dynamic_cast<platform::DisplayObject*>(e.target());
-    auto* main = Tolvo::of(this);
+    auto* main = host();
     if (!target || !main) return;
     const std::string& name = target->name();
     if (name == "bPlay") {
@@ -193,7 +194,7 @@ void MainMenu::clic(PointerEvent& e) {
     } else if (name == "bMyTolvos") {
         main->putSection("myTolvo");
     } else if (name == "bCreate") {
-        if (main->createProcess) main->createProcess->restart();
+        main->restartCreate();
         main->putSection("createProcess");
     }
 }

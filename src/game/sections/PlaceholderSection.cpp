@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/Copies.h"
-#include "game/Tolvo.h"
+#include "game/frontend/SectionHost.h"
 #include "game/art/PlaceholderArt.h"
 #include "game/art/Type.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -56,7 +56,7 @@ void PlaceholderSection::dispose() {
 void PlaceholderSection::clicClose() {
     // One tap goes back once.
     setMouseChildren(false);
-    if (auto* main = Tolvo::of(this)) main->backToLastSection();
+    if (auto* main = host()) main->backToLastSection();
 }
 
 void PlaceholderSection::restart() { ++restarts; }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class NumberFormat;
+}
+
+namespace game {
+
+class InteractiveTutorial;
+
+// What a screen may ask of the application that shows it: navigation, the
+// tutorial bubble, the shared count format and the screen's virtual size.
+// The main class implements it; a test can hand a screen a small fake.
+class SectionHost {
+public:
+    virtual ~SectionHost() = default;
+
+    virtual void putSection(const std::string& name, bool now = false) = 0;
+    virtual void backToLastSection() = 0;
+    virtual void goToLanguageScreen() = 0;
+    // Clears the player's data (the settings screen's reset).
+    virtual void resetData() = 0;
+    // Readies the create section for a new riddle (the main menu's Create).
+    virtual void restartCreate() = 0;
+
+    // The one tutorial bubble, lent to a section and given back.
+    virtual std::shared_ptr<InteractiveTutorial> getTutorial() = 0;
+    virtual void removeTutorial() = 0;
+
+    // The format of every count on screen.
+    virtual const platform::NumberFormat& numberFormat() const = 0;
+    // Virtual screen size of the last layout.
+    virtual double screenWidth() const = 0;
+    virtual double screenHeight() const = 0;
+};
+
+}  // namespace game
