@@ -115,6 +115,7 @@ void BM_GetTolvosUnderLoad(benchmark::State& state) {
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", server.port());
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);  // as the game's HTTP client does
                 client.set_read_timeout(10, 0);
                 auto& mine = latencies[static_cast<std::size_t>(c)];
                 while (!go) std::this_thread::yield();
