@@ -148,6 +148,18 @@ void Data::flush() {
         if (f) f->flush();
 }
 
+void Data::shutdown() {
+    auto last = std::move(data);
+    if (last) last->flush();
+    // Other file objects too, while the frame clock they would wait for is still there.
+    FileObject::flushAll();
+}
+
+int Data::addCounter(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
+
 void Data::onDeactivate() { FileObject::flushAll(); }
 
 void Data::onNetError(platform::NetErrorEvent& e) { platform::trace("netconnectionErrorHandler: " + e.text()); }
@@ -327,13 +339,13 @@ void Data::report(const char* method, int id) {
 
 void Data::addSolvedTolvo(int id) {
     addToHistory("solvedTolvo", id);
-    setSolved(solved() + 1);
+    setSolved(addCounter(solved(), 1));
     report(SOLVED_TOLVO, id);
 }
 
 void Data::addPassedTolvo(int id) {
     addToHistory("passedTolvo", id);
-    setPassed(passed() + 1);
+    setPassed(addCounter(passed(), 1));
     report(PASSED_TOLVO, id);
 }
 

@@ -92,6 +92,11 @@ public:
     void reset();
     // Writes every pending file save now (deactivation, quit).
     void flush();
+    // Quitting: writes what is pending and releases the model while the
+    // runtime it uses (scheduler, storage) still stands, before the host goes.
+    static void shutdown();
+    // a + b within the stored range of a counter (0 to INT_MAX): edited files can hold anything.
+    static int addCounter(int a, int b);
 
     // --- settings.txt ---
     std::string userID() const;

@@ -221,8 +221,8 @@ void SolveBox::check() {
         matchBox->setAlpha(0);
     }
     auto& data = *Data::data;
-    data.setAttempts(data.attempts() + 1);
-    data.setCurrTolvoAttempts(data.currTolvoAttempts() + 1);
+    data.setAttempts(Data::addCounter(data.attempts(), 1));
+    data.setCurrTolvoAttempts(Data::addCounter(data.currTolvoAttempts(), 1));
 
     if (!m.solved) {
         animHand();
@@ -240,7 +240,7 @@ void SolveBox::check() {
     }
     hideHand();
     if (data.currTolvoAttempts() > data.maxAttempts()) data.setMaxAttempts(data.currTolvoAttempts());
-    if (data.currTolvoAttempts() == 1) data.setAtFirstTry(data.atFirstTry() + 1);
+    if (data.currTolvoAttempts() == 1) data.setAtFirstTry(Data::addCounter(data.atFirstTry(), 1));
     data.setCurrTolvoAttempts(0);
     data.userAnswer = answer;
     takeOut(hintBox.get());
@@ -270,7 +270,7 @@ void SolveBox::clicHint() {
     }
     if (hintBox) hintBox->setVisible(true);
     placeHint();
-    data.setHintPoints(data.hintPoints() - cost);
+    data.setHintPoints(Data::addCounter(data.hintPoints(), -cost));
     ++hintLevel;
     labelHintButton();
     fillHint();
