@@ -17,11 +17,12 @@
 #include "game/utils/GamecenterLeaderboard.h"
 #include "game/utils/GamecenterManager.h"
 #include "game/utils/JsonValues.h"
-#include "game/utils/PackedDrawing.h"
 #include "game/utils/StringUtils.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/net/AmfRemotingConnection.h"
+#include "riddle/PackedDrawing.h"
+#include "riddle/RemoteMethods.h"
 
 namespace game {
 
@@ -340,18 +341,18 @@ void Data::report(const char* method, int id) {
 void Data::addSolvedTolvo(int id) {
     addToHistory("solvedTolvo", id);
     setSolved(addCounter(solved(), 1));
-    report(SOLVED_TOLVO, id);
+    report(riddle::RemoteMethods::SOLVED_TOLVO, id);
 }
 
 void Data::addPassedTolvo(int id) {
     addToHistory("passedTolvo", id);
     setPassed(addCounter(passed(), 1));
-    report(PASSED_TOLVO, id);
+    report(riddle::RemoteMethods::PASSED_TOLVO, id);
 }
 
 void Data::addBannedTolvo(int id) {
     addToHistory("bannedTolvo", id);
-    report(REPORT_ABUSE, id);
+    report(riddle::RemoteMethods::REPORT_ABUSE, id);
 }
 
 void Data::addCreatedTolvo(int id) {
@@ -419,7 +420,7 @@ void Data::init(int language) {
         buffer->setFile(DataStorage::fileCache / cacheFileName(static_cast<int>(i)));
         const int categoryId = categories[i].id;
         // Made at each send: safe mode and the history lists of that moment.
-        buffer->setDataSource(DataBuffer::DataSource{gateway, GET_TOLVOS, [this, code, categoryId] {
+        buffer->setDataSource(DataBuffer::DataSource{gateway, riddle::RemoteMethods::GET_TOLVOS, [this, code, categoryId] {
                                                           return json::array({code, categoryId, safeMode() ? "y" : "n", 0,
                                                                               solvedTolvo(), bannedTolvo(),
                                                                               json::array()});
@@ -511,7 +512,7 @@ std::shared_ptr<pugi::xml_document> Data::buildDocument(const json& record, std:
         error = "the record has no drawing";
         return nullptr;
     }
-    auto plain = PackedDrawing::unpack(drawing->get_ref<const std::string&>(), &error);
+    auto plain = riddle::PackedDrawing::unpack(drawing->get_ref<const std::string&>(), &error);
     if (!plain) return nullptr;
 
     auto doc = std::make_shared<pugi::xml_document>();

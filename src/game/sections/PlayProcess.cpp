@@ -6,7 +6,6 @@
 #include "game/Constants.h"
 #include "game/Copies.h"
 #include "game/Data.h"
-#include "game/DrawingString.h"
 #include "game/Hand.h"
 #include "game/Tolvo.h"
 #include "game/art/PlayArt.h"
@@ -25,6 +24,7 @@
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/DrawingString.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ double screenWidth() { return Tolvo::WIDTH > 0 ? Tolvo::WIDTH : 1000; }
 
 pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
 
-int riddleNumber() { return DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
+int riddleNumber() { return riddle::DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
 
 // "x" and a whole number as such, any other number in its shortest form.
 std::string times(double n) {

@@ -5,7 +5,6 @@
 
 #include "game/Copies.h"
 #include "game/Data.h"
-#include "game/DrawingString.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/utils/StringUtils.h"
 #include "platform/core/Random.h"
@@ -17,6 +16,7 @@
 #include "platform/input/SoftKeyboard.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/DrawingString.h"
 
 namespace game {
 
@@ -121,7 +121,7 @@ void SolveBox::init() {
     if (inputBox) inputBox->setText(Copies::getCopy("defaultInputSolve"));
     if (categoryBox) {
         if (auto node = riddle()) {
-            if (auto id = DrawingString::readInt(node.child("subcategory").text().as_string())) {
+            if (auto id = riddle::DrawingString::readInt(node.child("subcategory").text().as_string())) {
                 const std::string name = Data::data->getNameOfSubCategoryById(*id);
                 if (!name.empty()) categoryBox->setText(StringUtils::toLowerCase(name));
             }
