@@ -29,13 +29,12 @@ std::shared_ptr<platform::MovieClip> circleBase(double cx, double cy, double r, 
 std::shared_ptr<platform::MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
                                               double downShadow);
 
-// A pill centred on its origin with the caption of `name` on frame lan + 1.
-std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
-                                              double height = PILL_HEIGHT);
-// A round button centred on `centre`, with a white pictogram of `iconSize`
-// (by default a little over the radius).
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
-                                            std::optional<double> iconSize = {}, Point centre = {});
+// Fill a button the caller made (of any class): the captioned pill, or the
+// round button with its pictogram, as below.
+void fillCaption(platform::MovieClip& b, const std::string& name, Color c, double minWidth = 150,
+                 double height = PILL_HEIGHT);
+void fillRound(platform::MovieClip& b, Color c, double radius, const IconFn& icon, std::optional<double> iconSize = {},
+               Point centre = {});
 
 // A pill of a fixed size whose caption shrinks to fit it.
 struct PillLook {
@@ -44,20 +43,17 @@ struct PillLook {
     double height;
     double fontSize = 24;
 };
-// Fills `b` with a pill of `look` whose top-left corner is at its origin and
-// the caption of `name` on frame lan + 1.
+// Names `b` and fills it with a pill of `look` whose top-left corner is at its
+// origin and the caption of `name` on frame lan + 1.
 void fillPill(platform::MovieClip& b, const std::string& name, const PillLook& look);
 
-struct RoundLook {
-    Color color;
-    double radius;
-    IconFn icon;
-    // By default a little over the radius.
-    std::optional<double> iconSize = {};
-    Point centre = {};
-};
-// Fills `b` with a round backing and a white pictogram (one frame).
-void fillRound(platform::MovieClip& b, const std::string& name, const RoundLook& look);
+// A pill centred on its origin with the caption of `name` on frame lan + 1.
+std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
+                                              double height = PILL_HEIGHT);
+// A round button centred on `centre`, with a white pictogram of `iconSize`
+// (by default a little over the radius).
+std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
+                                            std::optional<double> iconSize = {}, Point centre = {});
 
 // The sound switch: frame 1 on, frame 2 off; `base` takes the taps.
 void buildAudioButton(AudioButton& b);

@@ -129,7 +129,8 @@ std::shared_ptr<MovieClip> matchBadge(double size) {
 
 // A round button of diameter d with a white pictogram, its top-left corner at its origin.
 void roundButton(MovieClip& b, const std::string& name, Color c, double d, const icon::IconFn& glyph) {
-    button::fillRound(b, name, {.color = c, .radius = d / 2, .icon = glyph, .iconSize = d * 0.52, .centre = {d / 2, d / 2}});
+    b.setName(name);
+    button::fillRound(b, c, d / 2, glyph, d * 0.52, {.x = d / 2, .y = d / 2});
 }
 
 // The hint button: a bulb with the next hint's cost in a little badge.
