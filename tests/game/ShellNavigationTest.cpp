@@ -10,6 +10,7 @@
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/Trophies.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
@@ -158,8 +159,8 @@ TEST_F(ShellNavigationTest, CloseButtonGoesBackOnce) {
     enterGame();
     go("myTolvo");
     go("trophies");
-    auto* panel = main->trophies->child<platform::Sprite>("panel");
-    auto* close = panel->getChildByName("bClose");
+    auto* close = main->trophies->getChildByName("bClose");
+    ASSERT_NE(close, nullptr);
     ASSERT_TRUE(host->tap(*close));
     host->tap(*close);  // a second quick tap finds the screen deaf
     advance(1700);
@@ -221,24 +222,24 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
 
     // Also during the wait before it moves.
-    main->putSection("stats");
+    main->putSection("shareTolvo");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->stats.get()));
-    EXPECT_EQ(main->stats->afterTweeningInCalls, 1);
+    EXPECT_TRUE(atCentre(main->shareTolvo.get()));
+    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 1);
 }
 
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    main->putSection("stats");
+    main->putSection("shareTolvo");
     advance(300);
     main->putSection("mainMenu");
     advance(2000);
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
-    EXPECT_FALSE(inHolder(main->stats.get()));
-    EXPECT_EQ(main->stats->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_FALSE(inHolder(main->shareTolvo.get()));
+    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
