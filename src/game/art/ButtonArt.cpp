@@ -93,7 +93,6 @@ void fillRound(MovieClip& b, Color c, double radius, const IconFn& icon, std::op
     b.addChild(glyph);
 }
 
-<<<<<<< HEAD
 void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
     const double w = look.width, h = look.height, size = look.fontSize;
     const TextStyle style{.size = size, .color = pal::white, .align = platform::TextAlign::Center, .letterSpacing = 0.8};
@@ -120,8 +119,6 @@ void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
     b.gotoAndStop(1);
 }
 
-=======
->>>>>>> main
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
     auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
     b->setName(name);
