@@ -222,24 +222,24 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
 
     // Also during the wait before it moves.
-    main->putSection("shareTolvo");
+    main->putSection("myTolvo");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->shareTolvo.get()));
-    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 1);
+    EXPECT_TRUE(atCentre(main->myTolvo.get()));
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 1);
 }
 
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    main->putSection("shareTolvo");
+    main->putSection("myTolvo");
     advance(300);
     main->putSection("mainMenu");
     advance(2000);
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
-    EXPECT_FALSE(inHolder(main->shareTolvo.get()));
-    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_FALSE(inHolder(main->myTolvo.get()));
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
