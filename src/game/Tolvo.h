@@ -151,12 +151,16 @@ private:
 
     void setProgress(double p);
     void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
+    // The end of a section's slide, one identity per section.
+    platform::Callback slideDone(const std::shared_ptr<LiquidComponent>& section, bool in);
     void slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in);
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
+    // From goToLanguageScreen until the next language is chosen.
+    bool leavingForLanguage_ = false;
 };
 
 }  // namespace game

@@ -13,27 +13,13 @@ namespace pal = palette;
 using platform::GradientStop;
 using platform::Sprite;
 
-Panel::Panel(double w, double h, Color face, Color lip) : w_(w), h_(h), face_(face), lip_(lip) { redraw(); }
-
-void Panel::setWidth(double w) {
-    if (!(w > 0)) return;
-    w_ = w;
-    redraw();
-}
-
-void Panel::setHeight(double h) {
-    if (!(h > 0)) return;
-    h_ = h;
-    redraw();
-}
-
-void Panel::redraw() {
-    auto& g = graphics();
-    g.clear();
-    double r = std::min(CARD_RADIUS, h_ / 2);
-    // Everything inside w x h, so the panel measures exactly the size it was given.
-    roundRect(g, 0, 0, w_, h_, r, lip_);
-    roundRect(g, 0, 0, w_, h_ - 4, r, face_);
+std::shared_ptr<Resizable> panel(double w, double h, Color face, Color lip) {
+    return std::make_shared<Resizable>(w, h, [face, lip](Graphics& g, double w, double h) {
+        double r = std::min(CARD_RADIUS, h / 2);
+        // Everything inside w x h, so the panel measures exactly the size it was given.
+        roundRect(g, 0, 0, w, h, r, lip);
+        roundRect(g, 0, 0, w, h - 4, r, face);
+    });
 }
 
 namespace {
@@ -70,7 +56,7 @@ std::shared_ptr<Sprite> loaderBar() {
 std::shared_ptr<Sprite> awards() {
     auto layer = std::make_shared<Sprite>();
     layer->setName("awardsLayer");
-    auto bg = std::make_shared<Panel>(260, 116, pal::white, pal::slateFaint);
+    auto bg = panel(260, 116, pal::white, pal::slateFaint);
     bg->setName("bg");
     layer->addChild(bg);
     auto badge = newShape("badge");
