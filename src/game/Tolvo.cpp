@@ -22,6 +22,10 @@
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
+#include "game/sections/Info.h"
+#include "game/sections/Stats.h"
+#include "game/sections/Trophies.h"
+#include "game/sections/UserOptions.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
@@ -146,12 +150,12 @@ void Tolvo::init2() {
     mainMenu = std::make_shared<MainMenuSection>();
     playProcess = std::make_shared<PlaySection>();
     createProcess = std::make_shared<CreateSection>("createProcess", Opt{"mainCreate", false, SHOW_CREATE, false});
-    trophies = std::make_shared<PlayerScreen>("trophies", Opt{"trophiesTitle", true, "", false});
-    stats = std::make_shared<PlayerScreen>("stats", Opt{"statsTitle", true, "", false});
-    info = std::make_shared<PlayerScreen>("info", Opt{"infoTitle", true, "", false});
-    myTolvo = std::make_shared<PlayerScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
-    userOptions = std::make_shared<PlayerScreen>("userOptions", Opt{"userOptionsTitle", true, "", true});
-    shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
+    trophies = std::make_shared<Trophies>();
+    stats = std::make_shared<Stats>();
+    info = std::make_shared<Info>();
+    myTolvo = std::make_shared<OwnTolvoScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
+    userOptions = std::make_shared<UserOptions>();
+    shareTolvo = std::make_shared<OwnTolvoScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
     headerFilters = std::make_shared<FiltersBar>();
     headerCreate = std::make_shared<CreateBar>();
     for (LiquidComponent* c : {static_cast<LiquidComponent*>(header.get()), static_cast<LiquidComponent*>(headerFilters.get()),

@@ -28,13 +28,17 @@ class PlaceholderBar;
 class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
+class Info;
+class Stats;
+class Trophies;
+class UserOptions;
 
 // What stands behind each section name until the sections and the tutorial
 // land; each of these lines changes to the real class then.
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using PlayerScreen = PlaceholderSection;   // Trophies, Stats, Info, MyTolvo, UserOptions, ShareTolvo
+using OwnTolvoScreen = PlaceholderSection;  // MyTolvo, ShareTolvo
 using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
@@ -75,12 +79,12 @@ public:
     std::shared_ptr<MainMenuSection> mainMenu;
     std::shared_ptr<PlaySection> playProcess;
     std::shared_ptr<CreateSection> createProcess;
-    std::shared_ptr<PlayerScreen> trophies;
-    std::shared_ptr<PlayerScreen> stats;
-    std::shared_ptr<PlayerScreen> info;
-    std::shared_ptr<PlayerScreen> myTolvo;
-    std::shared_ptr<PlayerScreen> userOptions;
-    std::shared_ptr<PlayerScreen> shareTolvo;
+    std::shared_ptr<Trophies> trophies;
+    std::shared_ptr<Stats> stats;
+    std::shared_ptr<Info> info;
+    std::shared_ptr<OwnTolvoScreen> myTolvo;
+    std::shared_ptr<UserOptions> userOptions;
+    std::shared_ptr<OwnTolvoScreen> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;
     std::shared_ptr<CreateBar> headerCreate;
 

@@ -20,6 +20,13 @@ constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 800;
 constexpr int kDefaultHeadlessFrames = 60;
 
+// Quitting in order: the game leaves the stage, then the model writes what is
+// pending, both while the host's runtime still stands.
+void endGame(Stage& stage) {
+    stage.removeChildren();
+    game::Data::shutdown();
+}
+
 // The game server: "--gateway URL" names the endpoint, "--host HOST" the web host it is on.
 void applyGameSettings(const LaunchOptions& o) {
     if (std::string gateway = o.option("gateway"); !gateway.empty())
@@ -38,13 +45,13 @@ int runHeadless(const LaunchOptions& o) {
     applyScreenOptions(o);
     host.stage().addChild(std::make_shared<game::Tolvo>());
     host.runFrames(o.frames > 0 ? o.frames : kDefaultHeadlessFrames);
-    if (o.snapshot) {
-        if (!host.snapshot(*o.snapshot)) {
-            std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
-            return 1;
-        }
-        std::printf("tolvo: wrote %s\n", o.snapshot->c_str());
+    const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
+    endGame(host.stage());
+    if (!shot) {
+        std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
+        return 1;
     }
+    if (o.snapshot) std::printf("tolvo: wrote %s\n", o.snapshot->c_str());
     return 0;
 }
 
@@ -62,7 +69,9 @@ int runWindow(const LaunchOptions& o) {
     applyScreenOptions(o);
     host.stage().addChild(std::make_shared<game::Tolvo>());
     int code = host.run(o.frames);
-    if (o.snapshot && !host.snapshot(*o.snapshot)) {
+    const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
+    endGame(host.stage());
+    if (!shot) {
         std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
         return 1;
     }

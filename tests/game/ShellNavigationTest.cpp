@@ -11,6 +11,7 @@
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/Trophies.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
@@ -159,8 +160,8 @@ TEST_F(ShellNavigationTest, CloseButtonGoesBackOnce) {
     enterGame();
     go("myTolvo");
     go("trophies");
-    auto* panel = main->trophies->child<platform::Sprite>("panel");
-    auto* close = panel->getChildByName("bClose");
+    auto* close = main->trophies->getChildByName("bClose");
+    ASSERT_NE(close, nullptr);
     ASSERT_TRUE(host->tap(*close));
     host->tap(*close);  // a second quick tap finds the screen deaf
     advance(1700);
@@ -224,35 +225,35 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
 
     // Also during the wait before it moves.
-    main->putSection("stats");
+    main->putSection("shareTolvo");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->stats.get()));
+    EXPECT_TRUE(atCentre(main->shareTolvo.get()));
     advance(40);
-    EXPECT_EQ(main->stats->afterTweeningInCalls, 1);
+    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 1);
 
     // Sent out again before that end runs: it never comes.
     go("mainMenu");
-    main->putSection("info");
+    main->putSection("myTolvo");
     advance(700);
     host->resize(800, 1280);
     main->putSection("mainMenu");
     advance(2000);
-    EXPECT_EQ(main->info->afterTweeningInCalls, 0);
-    EXPECT_FALSE(inHolder(main->info.get()));
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0);
+    EXPECT_FALSE(inHolder(main->myTolvo.get()));
 }
 
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    main->putSection("stats");
+    main->putSection("shareTolvo");
     advance(300);
     main->putSection("mainMenu");
     advance(2000);
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
-    EXPECT_FALSE(inHolder(main->stats.get()));
-    EXPECT_EQ(main->stats->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_FALSE(inHolder(main->shareTolvo.get()));
+    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {

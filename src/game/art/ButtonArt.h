@@ -28,6 +28,13 @@ std::shared_ptr<platform::MovieClip> circleBase(double cx, double cy, double r, 
 std::shared_ptr<platform::MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
                                               double downShadow);
 
+// Fill a button the caller made (of any class): the captioned pill, or the
+// round button with its pictogram, as below.
+void fillCaption(platform::MovieClip& b, const std::string& name, Color c, double minWidth = 150,
+                 double height = PILL_HEIGHT);
+void fillRound(platform::MovieClip& b, Color c, double radius, const IconFn& icon, std::optional<double> iconSize = {},
+               Point centre = {});
+
 // A pill centred on its origin with the caption of `name` on frame lan + 1.
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
                                               double height = PILL_HEIGHT);

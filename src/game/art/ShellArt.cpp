@@ -123,14 +123,19 @@ void buildStudioSplash(BrislanSplash& splash) {
     splash.setMouseChildren(false);
 }
 
-void buildPublisherSplash(PublisherSplash& splash) {
-    splash.addChild(backdrop(0x2E4562, pal::slateDark));
-    auto logo = std::make_shared<Sprite>();
-    logo->setName("logo");
-    auto& g = logo->graphics();
-    ring(g, 0, -40, 64, 8, pal::white);
+std::shared_ptr<Sprite> publisherMark(Color ringColor) {
+    auto mark = std::make_shared<Sprite>();
+    auto& g = mark->graphics();
+    ring(g, 0, -40, 64, 8, ringColor);
     star(g, 0, -40, 40, 17, 5, pal::yellow);
     circle(g, 0, -40, 8, pal::orange);
+    return mark;
+}
+
+void buildPublisherSplash(PublisherSplash& splash) {
+    splash.addChild(backdrop(0x2E4562, pal::slateDark));
+    auto logo = publisherMark(pal::white);
+    logo->setName("logo");
     auto word = textField("word", {26, pal::white, true, platform::TextAlign::Center, 10}, -200, 40, 400, 40);
     word->setText("PRESENTS");
     logo->addChild(word);

@@ -31,6 +31,8 @@ void buildMain(Tolvo& main);
 void buildStudioSplash(BrislanSplash& splash);
 // The studio's mark (paint dots over its name), centred on its origin, about 300 x 110.
 std::shared_ptr<platform::Sprite> studioMark();
+// The publisher's mark (a star in a ring), the ring's centre 40 above its origin.
+std::shared_ptr<platform::Sprite> publisherMark(palette::Color ringColor);
 void buildPublisherSplash(PublisherSplash& splash);
 
 }  // namespace game::art::shell
