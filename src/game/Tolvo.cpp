@@ -23,6 +23,7 @@
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
 #include "game/sections/Info.h"
+#include "game/sections/ShareTolvo.h"
 #include "game/sections/Stats.h"
 #include "game/sections/Trophies.h"
 #include "game/sections/UserOptions.h"
@@ -155,7 +156,7 @@ void Tolvo::init2() {
     info = std::make_shared<Info>();
     myTolvo = std::make_shared<OwnTolvoScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
     userOptions = std::make_shared<UserOptions>();
-    shareTolvo = std::make_shared<OwnTolvoScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
+    shareTolvo = std::make_shared<ShareTolvo>();
     headerFilters = std::make_shared<FiltersBar>();
     headerCreate = std::make_shared<CreateBar>();
     for (LiquidComponent* c : {static_cast<LiquidComponent*>(header.get()), static_cast<LiquidComponent*>(headerFilters.get()),

@@ -29,6 +29,7 @@ class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
+class ShareTolvo;
 class Stats;
 class Trophies;
 class UserOptions;
@@ -38,7 +39,7 @@ class UserOptions;
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using OwnTolvoScreen = PlaceholderSection;  // MyTolvo, ShareTolvo
+using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
 using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
@@ -84,7 +85,7 @@ public:
     std::shared_ptr<Info> info;
     std::shared_ptr<OwnTolvoScreen> myTolvo;
     std::shared_ptr<UserOptions> userOptions;
-    std::shared_ptr<OwnTolvoScreen> shareTolvo;
+    std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;
     std::shared_ptr<CreateBar> headerCreate;
 

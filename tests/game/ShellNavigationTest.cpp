@@ -225,35 +225,35 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
 
     // Also during the wait before it moves.
-    main->putSection("shareTolvo");
+    main->putSection("myTolvo");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->shareTolvo.get()));
+    EXPECT_TRUE(atCentre(main->myTolvo.get()));
     advance(40);
-    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 1);
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 1);
 
-    // Sent out again before that end runs: it never comes.
-    go("mainMenu");
-    main->putSection("myTolvo");
+    // Sent out again before that end runs: it never comes (the menu's would start its hand timer).
+    go("stats");
+    main->putSection("mainMenu");
     advance(700);
     host->resize(800, 1280);
-    main->putSection("mainMenu");
+    main->putSection("stats");
     advance(2000);
-    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0);
-    EXPECT_FALSE(inHolder(main->myTolvo.get()));
+    EXPECT_FALSE(main->mainMenu->tim->running());
+    EXPECT_FALSE(inHolder(main->mainMenu.get()));
 }
 
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    main->putSection("shareTolvo");
+    main->putSection("myTolvo");
     advance(300);
     main->putSection("mainMenu");
     advance(2000);
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
-    EXPECT_FALSE(inHolder(main->shareTolvo.get()));
-    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_FALSE(inHolder(main->myTolvo.get()));
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
