@@ -169,6 +169,13 @@ std::shared_ptr<DisplayObject> makeRootScene(const LaunchOptions& o) {
     return std::make_shared<game::Tolvo>();
 }
 
+// Quitting in order: the game leaves the stage, then the model writes what is
+// pending, both while the host's runtime still stands.
+void endGame(Stage& stage) {
+    stage.removeChildren();
+    game::Data::shutdown();
+}
+
 // ---------------------------------------------------------------------------
 
 // The game server: "--gateway URL" names the endpoint, "--host HOST" the web host it is on.
@@ -189,13 +196,13 @@ int runHeadless(const LaunchOptions& o) {
     applyScreenOptions(o);
     host.stage().addChild(makeRootScene(o));
     host.runFrames(o.frames > 0 ? o.frames : kDefaultHeadlessFrames);
-    if (o.snapshot) {
-        if (!host.snapshot(*o.snapshot)) {
-            std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
-            return 1;
-        }
-        std::printf("tolvo: wrote %s\n", o.snapshot->c_str());
+    const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
+    endGame(host.stage());
+    if (!shot) {
+        std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
+        return 1;
     }
+    if (o.snapshot) std::printf("tolvo: wrote %s\n", o.snapshot->c_str());
     return 0;
 }
 
@@ -213,7 +220,9 @@ int runWindow(const LaunchOptions& o) {
     applyScreenOptions(o);
     host.stage().addChild(makeRootScene(o));
     int code = host.run(o.frames);
-    if (o.snapshot && !host.snapshot(*o.snapshot)) {
+    const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
+    endGame(host.stage());
+    if (!shot) {
         std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
         return 1;
     }

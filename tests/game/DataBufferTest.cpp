@@ -7,6 +7,7 @@
 
 #include "DataFixture.h"
 #include "platform/core/Trace.h"
+#include "riddle/RemoteMethods.h"
 
 using game::Data;
 using game::DataBuffer;
@@ -23,7 +24,7 @@ protected:
         return ids;
     }
     DataBuffer& buffer(int index) { return *data->buffers().at(static_cast<std::size_t>(index)); }
-    std::size_t requestCount() const { return conn->callsTo(Data::GET_TOLVOS).size(); }
+    std::size_t requestCount() const { return conn->callsTo(riddle::RemoteMethods::GET_TOLVOS).size(); }
 };
 
 TEST_F(DataBufferTest, FirstStartOnlineFillsTheThreeBuffersAndTheirCacheFiles) {
@@ -224,7 +225,7 @@ TEST_F(DataBufferTest, NonObjectRecordsAreSkipped) {
     conn->respond(pendingRequestFor(1), FakeConnection::ok(list));
     EXPECT_EQ(buffer(0).unusedElements(), 3);
     EXPECT_EQ(idsOf(buffer(0)), (std::set<int>{1, 2, 3}));
-    EXPECT_EQ(conn->callsTo(Data::GET_TOLVOS, true).size(), 3u);  // still short: asked again at once
+    EXPECT_EQ(conn->callsTo(riddle::RemoteMethods::GET_TOLVOS, true).size(), 3u);  // still short: asked again at once
 }
 
 TEST_F(DataBufferTest, CorruptCacheFilesStartEmptyAndAskAtOnce) {

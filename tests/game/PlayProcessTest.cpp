@@ -22,6 +22,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/RemoteMethods.h"
 
 namespace {
 
@@ -223,8 +224,8 @@ TEST_F(PlayProcessTest, APassResetsTheChainAndTellsTheServer) {
     EXPECT_EQ(data->sequence(), 1);
     EXPECT_EQ(badge(), "x1");
     EXPECT_EQ(data->currTolvo, nullptr);
-    EXPECT_EQ(reportsTo(game::Data::PASSED_TOLVO), 1u);
-    EXPECT_EQ(conn->calls()[conn->callsTo(game::Data::PASSED_TOLVO)[0]].args, nlohmann::json::array({10000}));
+    EXPECT_EQ(reportsTo(riddle::RemoteMethods::PASSED_TOLVO), 1u);
+    EXPECT_EQ(conn->calls()[conn->callsTo(riddle::RemoteMethods::PASSED_TOLVO)[0]].args, nlohmann::json::array({10000}));
     untilPlaying();
     answerAt(1000, "cat");
     EXPECT_EQ(data->sequence(), 2);
@@ -238,7 +239,7 @@ TEST_F(PlayProcessTest, AReportSkipsTheRiddleAndKeepsTheChain) {
     ASSERT_TRUE(host.tap(*section->solveBox->bReport));
     EXPECT_EQ(data->sequence(), 4);
     EXPECT_EQ(data->currTolvo, nullptr);
-    EXPECT_EQ(reportsTo(game::Data::REPORT_ABUSE), 1u);
+    EXPECT_EQ(reportsTo(riddle::RemoteMethods::REPORT_ABUSE), 1u);
     EXPECT_EQ(data->bannedTolvo(), std::vector<int>{10000});
     untilPlaying();
     EXPECT_EQ(section->solveBox->inputBox->text(), game::Copies::getCopy("defaultInputSolve"));
@@ -249,7 +250,7 @@ TEST_F(PlayProcessTest, NextClearsTheCardsAndPlaysTheNextRiddle) {
     EXPECT_EQ(filterCalls, 1);
     untilPlaying();
     answerAt(2000, "cat");
-    EXPECT_EQ(reportsTo(game::Data::SOLVED_TOLVO), 1u);
+    EXPECT_EQ(reportsTo(riddle::RemoteMethods::SOLVED_TOLVO), 1u);
     host.advance(1000);
     ASSERT_TRUE(section->solved->visible());
     EXPECT_FALSE(section->solveBox->visible());

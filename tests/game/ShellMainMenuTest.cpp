@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "riddle/RemoteMethods.h"
 #include "ShellFixture.h"
 #include "game/Copies.h"
 #include "game/Hand.h"
@@ -27,7 +28,7 @@ protected:
         return line(lineName)->child<platform::TextField>(field)->text();
     }
     // The pending "Main/init" calls.
-    std::vector<std::size_t> initCalls() { return conn->callsTo(Data::INIT, true); }
+    std::vector<std::size_t> initCalls() { return conn->callsTo(riddle::RemoteMethods::INIT, true); }
 };
 
 struct Outcome {

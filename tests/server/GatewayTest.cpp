@@ -4,8 +4,9 @@
 #include <sstream>
 
 #include "platform/net/amf/AmfPacket.h"
+#include "riddle/DrawingString.h"
+#include "riddle/PackedDrawing.h"
 #include "server/Catalogue.h"
-#include "server/DrawingText.h"
 #include "server/GameStore.h"
 #include "server/Gateway.h"
 #include "server/PublishDocument.h"
@@ -14,10 +15,11 @@
 
 using namespace server;
 using nlohmann::json;
-using servertest::pack;
 using servertest::publishDocument;
 
 namespace {
+
+std::string pack(const std::string& plain) { return riddle::PackedDrawing::pack(plain); }
 
 const char* kDrawing = "0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4";
 
@@ -104,7 +106,7 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                 EXPECT_EQ(rec["share"].get<std::string>().size(), 6u);
                 EXPECT_TRUE(rec["status"] == "accepted" || rec["status"] == "pending");
                 auto drawing = rec["drawing"].get<std::string>();
-                EXPECT_TRUE(DrawingText::isValidPlain(drawing)) << drawing;
+                EXPECT_TRUE(riddle::DrawingString::isValid(drawing)) << drawing;
                 for (auto [x, y] : points(drawing)) {
                     EXPECT_TRUE(x >= SampleRiddles::kMinX && x <= SampleRiddles::kMaxX && y >= SampleRiddles::kMinY &&
                                 y <= SampleRiddles::kMaxY)
@@ -291,47 +293,4 @@ TEST_F(GatewayTest, ReopeningKeepsTheDataAndDoesNotSeedTwice) {
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(call("Main/init", json::array())["data"], counts);
     EXPECT_EQ(call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0)["solution"], "Queen");
-}
-
-TEST(DrawingText, Grammar) {
-    struct Case {
-        const char* text;
-        bool valid;
-    } cases[] = {
-        {"0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4", true},
-        {"0A1,2", true},
-        {"16777215A-166,-195:162,186", true},
-        {"", false},
-        {"0A", false},
-        {"A1,2", false},
-        {"0A1,2:", false},
-        {"0A1,2B", false},
-        {"0A1,2XX0A1,2", false},
-        {"0A1;2", false},
-        {"0A+1,2", false},
-        {"-1A1,2", false},
-        {"00A1,2", false},
-        {"0A1,2 ", false},
-        {"0A1,2X0A1,2X0A1,2X0A1,2", true},
-        {"0A999999999999,1", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DrawingText::isValidPlain(c.text), c.valid) << c.text;
-}
-
-TEST(DrawingText, PackedForm) {
-    EXPECT_EQ(DrawingText::unpack(pack(kDrawing)), kDrawing);
-    EXPECT_TRUE(pack(kDrawing).starts_with("ZLIB:eN"));
-    // Base64 read tolerantly: white space anywhere, missing padding.
-    auto packed = pack(kDrawing);
-    std::string spaced;
-    for (std::size_t i = 0; i < packed.size(); ++i) {
-        spaced += packed[i];
-        if (i > 5 && i % 7 == 0) spaced += " \n";
-    }
-    EXPECT_EQ(DrawingText::unpack(spaced), kDrawing);
-    EXPECT_EQ(DrawingText::base64Decode("QQ"), "A");
-    EXPECT_EQ(DrawingText::base64Decode("Q"), "");
-    EXPECT_EQ(DrawingText::base64Decode("QUI=QUJD"), "AB");
-    EXPECT_FALSE(DrawingText::unpack("ZLIB:"));
-    EXPECT_FALSE(DrawingText::unpack(pack(kDrawing).substr(0, 30)));  // cut short
 }

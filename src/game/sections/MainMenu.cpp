@@ -16,6 +16,7 @@
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/RemoteMethods.h"
 
 namespace game {
 
@@ -118,7 +119,7 @@ void MainMenu::checkTolvos() {
     }
     listenToConnection(true);
     Data::data->gateway->call(
-        Data::INIT, nlohmann::json::array(), this,
+        riddle::RemoteMethods::INIT, nlohmann::json::array(), this,
         [this](const nlohmann::json& r) { initSessionLoadedHandler(r); },
         [this](const nlohmann::json& e) { initSessionErrorHandler(e); });
 }

@@ -1,13 +1,11 @@
 #include "game/sections/PlayProcess.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "game/Constants.h"
 #include "game/Copies.h"
 #include "game/Data.h"
-#include "game/DrawingString.h"
 #include "game/Hand.h"
 #include "game/Tolvo.h"
 #include "game/art/PlayArt.h"
@@ -26,6 +24,7 @@
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/DrawingString.h"
 
 namespace game {
 
@@ -53,7 +52,7 @@ double screenWidth() { return Tolvo::WIDTH > 0 ? Tolvo::WIDTH : 1000; }
 
 pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
 
-int riddleNumber() { return DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
+int riddleNumber() { return riddle::DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
 
 // "x" and a whole number as such, any other number in its shortest form.
 std::string times(double n) {
@@ -385,13 +384,12 @@ void PlayProcess::cardSolved() {
         std::max<std::int64_t>(0, platform::Scheduler::main().getTimer() - static_cast<std::int64_t>(initialTimer));
     const double t = static_cast<double>(ms) / 1000;
     if (t < data.fastestTolvo() && t < timeUsedLimit) data.setFastestTolvo(t);
-    data.setSequence(data.sequence() + 1);
+    data.setSequence(Data::addCounter(data.sequence(), 1));
     if (data.sequence() > data.maxSequence()) data.setMaxSequence(data.sequence());
     data.setMultiplier(std::min(100, data.sequence()));
     const int points = Constants::BASE_POINTS * data.multiplier();
     const int bonus = timeBonus(ms);
-    const long long total = static_cast<long long>(data.score()) + points + bonus;
-    data.setScore(static_cast<int>(std::min<long long>(total, INT_MAX)));
+    data.setScore(Data::addCounter(data.score(), Data::addCounter(points, bonus)));
     hintXP += std::min(data.sequence(), 3);
 
     if (auto* s = solved->cScore()) s->setText(plus(points) + " (" + times(data.multiplier()) + ")");
@@ -401,7 +399,7 @@ void PlayProcess::cardSolved() {
         if (auto* bar = solved->hintBar()) bar->setScaleX(1);
         // What goes beyond a full bar is lost.
         hintXP = 0;
-        data.setHintPoints(data.hintPoints() + 1);
+        data.setHintPoints(Data::addCounter(data.hintPoints(), 1));
     } else {
         if (auto* h = solved->cHints()) h->setText("");
         if (auto* bar = solved->hintBar()) bar->setScaleX(0.1 + 0.9 * hintXP / Constants::HINT_COST);

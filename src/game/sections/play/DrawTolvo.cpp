@@ -1,8 +1,10 @@
 #include "game/sections/play/DrawTolvo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "game/Constants.h"
 #include "game/NewCardAnim.h"
 #include "game/art/CardArt.h"
 #include "game/art/PlayArt.h"
@@ -23,6 +25,7 @@ using platform::Prop;
 using platform::Scheduler;
 using platform::Sprite;
 using platform::Tweener;
+using riddle::DrawingString;
 
 std::shared_ptr<platform::Sound> DrawTolvo::drawAudio;
 std::shared_ptr<platform::SoundChannel> DrawTolvo::drawAudioChannel;
@@ -103,6 +106,19 @@ void DrawTolvo::layout() {
 
 // --- replay ---
 
+int DrawTolvo::speedFor(std::uint64_t points) {
+    const double perFrame = static_cast<double>(points) / 25.0 / Constants::CARD_DRAW_TIME;
+    // A hair of slack so that 240 / 25 / 1.2 gives 8 and not 7.999...
+    const double steps = std::floor(perFrame + 1e-9);
+    if (!(steps > MIN_SPEED)) return MIN_SPEED;
+    if (steps > static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(steps);
+}
+
+int DrawTolvo::speedOf(const DrawingString::ReadCard& card) {
+    return card.strokeWithoutA ? MIN_SPEED : speedFor(card.pointCount);
+}
+
 void DrawTolvo::init(const std::string& drawing) {
     clearReplay();
     setX(0);
@@ -110,11 +126,9 @@ void DrawTolvo::init(const std::string& drawing) {
     counter_ = 0;
     trazos_ = {};
 
-    auto pieces = DrawingString::splitCards(drawing);
-    pieceCount_ = pieces.size();
+    pieceCount_ = DrawingString::countCards(drawing);
     cards_.clear();
-    for (std::size_t i = 0; i < pieces.size() && i < static_cast<std::size_t>(maxCards); ++i)
-        cards_.emplace_back(pieces[i]);
+    for (auto piece : DrawingString::splitCards(drawing)) cards_.emplace_back(piece);
 
     startCardEntry();
     layout();
@@ -133,7 +147,7 @@ void DrawTolvo::onNewCardComplete() {
     if (currCard_ < 0 || currCard_ >= static_cast<int>(cards_.size())) return;
     drawingCard_ = true;
     trazos_ = DrawingString::readCard(cards_[static_cast<std::size_t>(currCard_)]);
-    speed_ = trazos_.speed;
+    speed_ = speedOf(trazos_);
     trazoActual_ = 0;
     counter_ = 0;
     strokeShape_.reset();
