@@ -1,61 +1,76 @@
-// tolvo-riddle-sheet: the built-in tutorial riddles of a language replayed on
-// the game's own card and drawing player, one picture each and a contact sheet.
-//
-//   tolvo-riddle-sheet [--lan CODE] [--out DIR]
+// tolvo-riddle-sheet: the server's sample riddles on one picture, to check that
+// each drawing reads as the thing it names. Usage: tolvo-riddle-sheet OUT.png [LANGUAGE]
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "game/TutorialTolvos.h"
-#include "game/art/SnapshotScript.h"
-#include "game/art/Type.h"
-#include "game/sections/play/DrawTolvo.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/LaunchOptions.h"
 #include "platform/text/TextField.h"
-#include "riddle/PackedDrawing.h"
+#include "riddle/DrawingString.h"
+#include "server/SampleRiddles.h"
+
+using namespace platform;
 
 int main(int argc, char** argv) {
-    auto o = platform::LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
-    const std::string lan = o.option("lan", "en");
-    const std::filesystem::path out = o.option("out", ".");
-    std::filesystem::create_directories(out);
-    const auto& set = game::TutorialTolvos::forLanguage(lan);
-    std::vector<std::string> shots;
-    for (int c = 0; c < 3; ++c) {
-        int pos = 0;
-        for (const auto& record : set.category(c)) {
-            auto plain = riddle::PackedDrawing::unpack(record.value("drawing", ""));
-            if (!plain) continue;
-            // Logical units at density 1: the card fills most of the picture.
-            platform::HeadlessHost host(400, 500, 120);
-            auto player = std::make_shared<game::DrawTolvo>();
-            host.stage().addChild(player);
-            player->setPosition(200, 220);
-            player->setVerticalSpace(430);
-            player->init(*plain);
-            host.advance(90000);
-            // The player fans its cards around its origin: centre the one card.
-            if (auto* card = player->card(0)) {
-                auto b = card->getBounds(&host.stage());
-                player->setPosition(player->x() + 200 - (b.x + b.width / 2), player->y() + 215 - (b.y + b.height / 2));
-            }
-            auto caption = game::art::textField("caption", game::art::LABEL, 0, 458, 400, 34);
-            caption->setText(record.value("solution", "") + "  (" + std::to_string(c) + "/" + std::to_string(pos) + ")");
-            platform::TextFormat centred;
-            centred.align = platform::TextAlign::Center;
-            caption->setTextFormat(centred);
-            host.stage().addChild(caption);
-            auto file = out / (lan + "-" + std::to_string(c) + "-" + std::to_string(pos) + ".png");
-            if (host.snapshot(file)) shots.push_back(file.string());
-            host.stage().removeChildren();
-            ++pos;
-        }
+    if (argc < 2) {
+        std::fputs("usage: tolvo-riddle-sheet OUT.png [LANGUAGE]\n", stderr);
+        return 2;
     }
-    auto sheet = out / ("tutorial-riddles-" + lan + ".png");
-    if (!game::art::snapshot::contactSheet(shots, sheet.string(), 500, 4)) return 1;
-    std::printf("tolvo-riddle-sheet: wrote %s\n", sheet.c_str());
+    const std::string language = argc > 2 ? argv[2] : "en";
+    std::vector<server::SampleRiddle> riddles;
+    for (auto& r : server::SampleRiddles::all())
+        if (r.language == language) riddles.push_back(r);
+
+    // A card is drawn at half size: its face is about 330 x 384 units.
+    constexpr double scale = 0.5, cardW = 340 * scale, cardH = 400 * scale, cellW = 2 * cardW + 30, cellH = cardH + 50;
+    constexpr int columns = 4;
+    const int rows = static_cast<int>((riddles.size() + columns - 1) / columns);
+    HeadlessHost host(static_cast<int>(columns * cellW + 20), static_cast<int>(rows * cellH + 20));
+
+    for (std::size_t i = 0; i < riddles.size(); ++i) {
+        const auto& r = riddles[i];
+        const double x0 = 10 + static_cast<double>(i % columns) * cellW, y0 = 10 + static_cast<double>(i / columns) * cellH;
+        const auto cards = riddle::DrawingString::splitCards(r.drawing);
+        for (std::size_t c = 0; c < cards.size(); ++c) {
+            // Two cards a row at most; a third and fourth overlap the first two, shifted.
+            auto card = std::make_shared<Shape>();
+            const double cx = x0 + cardW / 2 + static_cast<double>(c % 2) * cardW + static_cast<double>(c / 2) * 12,
+                         cy = y0 + cardH / 2 + static_cast<double>(c / 2) * 12;
+            card->setPosition(cx, cy);
+            card->setScale(scale);
+            auto& g = card->graphics();
+            g.lineStyle(3, 0x999999);
+            g.beginFill(0xFFFFFF);
+            g.drawRoundRect(-170, -200, 340, 400, 40);
+            g.endFill();
+            for (const auto& stroke : riddle::DrawingString::readCard(cards[c]).strokes) {
+                if (!stroke.draws) continue;
+                g.lineStyle(6, stroke.color);
+                bool first = true;
+                for (const auto& p : stroke.points) {
+                    if (!p.valid) continue;
+                    if (first) g.moveTo(p.x, p.y); else g.lineTo(p.x, p.y);
+                    first = false;
+                }
+            }
+            host.stage().addChild(card);
+        }
+        auto label = std::make_shared<TextField>();
+        label->setText(std::to_string(r.category) + "/" + std::to_string(r.subcategory) + " " + r.solution +
+                       (r.status == "pending" ? " (pending)" : ""));
+        label->setWidth(cellW - 10);
+        label->setHeight(30);
+        label->setPosition(x0, y0 + cardH + 8);
+        host.stage().addChild(label);
+    }
+    host.runFrames(1);
+    if (!host.snapshot(argv[1])) {
+        std::fprintf(stderr, "tolvo-riddle-sheet: could not write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("tolvo-riddle-sheet: wrote %s (%zu riddles)\n", argv[1], riddles.size());
     return 0;
 }

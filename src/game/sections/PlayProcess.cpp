@@ -7,8 +7,8 @@
 #include "game/Copies.h"
 #include "game/Data.h"
 #include "game/Hand.h"
-#include "game/Tolvo.h"
 #include "game/art/PlayArt.h"
+#include "game/frontend/SectionHost.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/play/Confetti.h"
 #include "game/sections/play/DrawTolvo.h"
@@ -40,15 +40,7 @@ using platform::Tweener;
 
 namespace {
 
-// Keys of the section's delayed steps.
-const int kFlowKey = 0;
-const int kLayoutKey = 0;
-const int kTimeStampKey = 0;
-const int kTimeStampHideKey = 0;
-
 Tweener& tweener() { return Tweener::main(); }
-
-double screenWidth() { return Tolvo::WIDTH > 0 ? Tolvo::WIDTH : 1000; }
 
 pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
 
@@ -81,7 +73,10 @@ void setBadgeText(MovieClip* badge, const char* name, const std::string& text) {
 
 PlayProcess::PlayProcess() {
     setName("playProcess");
-    art::play::buildPlayProcess(*this);
+    art::play::buildPlayProcess(*this, {.drawTolvo = std::make_shared<DrawTolvo>(),
+                                        .loadingTolvo = std::make_shared<LoadTolvo>(),
+                                        .noTolvo = std::make_shared<NoTolvo>(),
+                                        .noHintPoints = std::make_shared<NoHintPoints>()});
     noTolvo = child<NoTolvo>("noTolvo");
     multiplier = child<MovieClip>("multiplier");
     timeStamp = child<MovieClip>("timeStamp");
@@ -115,11 +110,16 @@ PlayProcess::PlayProcess() {
 
 PlayProcess::~PlayProcess() { stopWaiting(); }
 
+double PlayProcess::screenWidth() const {
+    const double w = host() ? host()->screenWidth() : currentWidth;
+    return w > 0 ? w : 1000;
+}
+
 // --- delayed steps of the play flow ---
 
 void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
     const auto token = ++flowToken_;
-    tweener().delayedCall(delay, Callback::keyed(this, &kFlowKey, [this, token, step] { runStep(token, step); }));
+    tweener().delayedCall(delay, Callback::calling(this, step, [this, token, step] { runStep(token, step); }));
 }
 
 void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
@@ -137,7 +137,8 @@ void PlayProcess::reset() {
 // --- layout ---
 
 void PlayProcess::setScreenSize(int width, int height) {
-    tweener().delayedCall(0.1, Callback::keyed(this, &kLayoutKey, [this, width, height] { setScreenSize2(width, height); }));
+    tweener().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
+                                                 [this, width, height] { setScreenSize2(width, height); }));
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
@@ -407,7 +408,7 @@ void PlayProcess::cardSolved() {
     removeSolveBox();
     schedule(0.25, &PlayProcess::showSolved);
     tweener().delayedCall(0.25, this, &PlayProcess::showMultiplier);
-    tweener().delayedCall(0.75, Callback::keyed(this, &kTimeStampKey, [this, t] { showTimeStamp(t); }));
+    tweener().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
     data.trackEvent("play/TolvoSolved");
 }
 
@@ -514,12 +515,15 @@ void PlayProcess::showTimeStamp(double n) {
     timeStamp->setAlpha(1);
     timeStamp->setVisible(true);
     tweener().to(timeStamp, 60, {{Prop::X, timeStampPos.x + 60}}, {.ease = Ease::Linear, .useFrames = true});
-    MovieClip* badge = timeStamp;
     tweener().to(timeStamp, 20, {{Prop::Alpha, 0}},
                  {.ease = Ease::QuadOut,
                   .delay = 40,
                   .useFrames = true,
-                  .onComplete = Callback::keyed(this, &kTimeStampHideKey, [badge] { badge->setVisible(false); })});
+                  .onComplete = Callback(this, &PlayProcess::hideTimeStamp)});
+}
+
+void PlayProcess::hideTimeStamp() {
+    if (timeStamp) timeStamp->setVisible(false);
 }
 
 void PlayProcess::generateCelebration() {

@@ -55,6 +55,11 @@ SolveBox::SolveBox() {
 
 SolveBox::~SolveBox() { listenToStage(false); }
 
+art::play::AnswerButtons SolveBox::makeButtons() {
+    auto make = [] { return std::make_shared<MultiLanguageButton>(); };
+    return {.ok = make(), .hint = make(), .pass = make(), .report = make(), .share = make()};
+}
+
 void SolveBox::bindArtwork() {
     inputBox = child<TextField>("inputBox");
     categoryBox = child<TextField>("categoryBox");
