@@ -525,6 +525,8 @@ void Tolvo::resetData() {
 
 std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial() {
     if (!tutorial_) tutorial_ = std::make_shared<InteractiveTutorial>();
+    // Taken again while it shrinks away: it stays.
+    tutorial_->stay();
     addChild(tutorial_);
     return tutorial_;
 }
