@@ -55,8 +55,6 @@ public:
     static double HEIGHT;
     // The shared formatter for counts shown on screen, made at start-up.
     static std::shared_ptr<platform::NumberFormat> numberF;
-    // The format of every count on screen: "es-ES", whole numbers, "." grouping.
-    static platform::NumberFormat countFormat();
 
     Tolvo();
     ~Tolvo() override;
@@ -156,12 +154,16 @@ private:
 
     void setProgress(double p);
     void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
+    // The end of a section's slide, one identity per section.
+    platform::Callback slideDone(const std::shared_ptr<LiquidComponent>& section, bool in);
     void slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in);
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
+    // From goToLanguageScreen until the next language is chosen.
+    bool leavingForLanguage_ = false;
 };
 
 }  // namespace game
