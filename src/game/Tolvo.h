@@ -29,6 +29,7 @@ class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
+class ShareTolvo;
 class Stats;
 class Trophies;
 class UserOptions;
@@ -38,7 +39,7 @@ class UserOptions;
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using OwnTolvoScreen = PlaceholderSection;  // MyTolvo, ShareTolvo
+using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
 using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
@@ -54,8 +55,6 @@ public:
     static double HEIGHT;
     // The shared formatter for counts shown on screen, made at start-up.
     static std::shared_ptr<platform::NumberFormat> numberF;
-    // The format of every count on screen: "es-ES", whole numbers, "." grouping.
-    static platform::NumberFormat countFormat();
 
     Tolvo();
     ~Tolvo() override;
@@ -84,7 +83,7 @@ public:
     std::shared_ptr<Info> info;
     std::shared_ptr<OwnTolvoScreen> myTolvo;
     std::shared_ptr<UserOptions> userOptions;
-    std::shared_ptr<OwnTolvoScreen> shareTolvo;
+    std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;
     std::shared_ptr<CreateBar> headerCreate;
 
@@ -155,12 +154,16 @@ private:
 
     void setProgress(double p);
     void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
+    // The end of a section's slide, one identity per section.
+    platform::Callback slideDone(const std::shared_ptr<LiquidComponent>& section, bool in);
     void slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in);
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
+    // From goToLanguageScreen until the next language is chosen.
+    bool leavingForLanguage_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "game/Copies.h"
 #include "game/InteractiveTutorial.h"
+#include "game/frontend/UnmaskedHeight.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/TolvoBG.h"
 #include "game/header/Header.h"
@@ -215,6 +216,8 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
     EXPECT_EQ(main->centerX, 300);
     EXPECT_EQ(main->centerY, 480);
+    EXPECT_EQ(play->afterTweeningInCalls, 0) << "not inside the resize: every layout of it comes first";
+    advance(40);
     EXPECT_EQ(play->afterTweeningInCalls, 1);
     EXPECT_FALSE(play->cacheAsBitmap());
     advance(2000);
@@ -222,24 +225,35 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
 
     // Also during the wait before it moves.
-    main->putSection("shareTolvo");
+    main->putSection("myTolvo");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->shareTolvo.get()));
-    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 1);
+    EXPECT_TRUE(atCentre(main->myTolvo.get()));
+    advance(40);
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 1);
+
+    // Sent out again before that end runs: it never comes (the menu's would start its hand timer).
+    go("stats");
+    main->putSection("mainMenu");
+    advance(700);
+    host->resize(800, 1280);
+    main->putSection("stats");
+    advance(2000);
+    EXPECT_FALSE(main->mainMenu->tim->running());
+    EXPECT_FALSE(inHolder(main->mainMenu.get()));
 }
 
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    main->putSection("shareTolvo");
+    main->putSection("myTolvo");
     advance(300);
     main->putSection("mainMenu");
     advance(2000);
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
-    EXPECT_FALSE(inHolder(main->shareTolvo.get()));
-    EXPECT_EQ(main->shareTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_FALSE(inHolder(main->myTolvo.get()));
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
@@ -257,6 +271,27 @@ TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
     EXPECT_EQ(main->createProcess->step1Returns, 1);
     go("stats");
     EXPECT_LT(main->headerCreate->y(), 0);
+}
+
+TEST_F(ShellNavigationTest, HiddenBarsGoUpByTheirWholeHeight) {
+    enterGame();
+    go("playProcess");
+    auto& bar = *main->headerFilters;
+    ASSERT_EQ(bar.mask(), main->extraHeadersMask);
+    double whole = game::unmaskedHeight(bar);
+    ASSERT_LT(bar.height(), whole) << "the band clips the bar";
+    main->playProcess->dispatchEvent("hideFilters");
+    advance(1100);
+    EXPECT_DOUBLE_EQ(bar.y(), -whole);
+    EXPECT_EQ(bar.height(), 0) << "nothing of it shows through the band";
+
+    main->playProcess->dispatchEvent("showCreate");
+    advance(1100);
+    auto& create = *main->headerCreate;
+    double wholeCreate = game::unmaskedHeight(create);
+    main->playProcess->dispatchEvent("hideCreate");
+    advance(1100);
+    EXPECT_DOUBLE_EQ(create.y(), -2 * wholeCreate);
 }
 
 TEST_F(ShellNavigationTest, RoundTripToTheLanguageScreenKeepsTheHistory) {

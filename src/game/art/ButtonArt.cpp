@@ -6,8 +6,6 @@
 #include "game/art/Captions.h"
 #include "game/art/Icons.h"
 #include "game/art/Type.h"
-#include "game/frontend/AudioButton.h"
-#include "game/frontend/MultiLanguageButton.h"
 
 namespace game::art::button {
 
@@ -93,22 +91,33 @@ void fillRound(MovieClip& b, Color c, double radius, const IconFn& icon, std::op
     b.addChild(glyph);
 }
 
-std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
-    auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
-    b->setName(name);
-    fillCaption(*b, name, c, minWidth, height);
-    return b;
+void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
+    const double w = look.width, h = look.height, size = look.fontSize;
+    const TextStyle style{.size = size, .color = pal::white, .align = platform::TextAlign::Center, .letterSpacing = 0.8};
+    TextStyle shadeStyle = style;
+    shadeStyle.color = pal::slateDark;
+    b.setName(name);
+    b.setTotalFrames(Constants::LANGUAGE_COUNT);
+    // Placed on every frame first, so the captions of each frame lie above it.
+    b.placeChild(pillBase(0, 0, w, h, look.color), 1, Constants::LANGUAGE_COUNT);
+    const double pad = std::min(h * 0.4, 18.0);
+    const platform::Rect box{.x = pad, .y = 0, .width = w - 2 * pad, .height = h};
+    for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
+        auto text = Captions::text(name, lan);
+        auto shade = textField("captionShade", shadeStyle, box);
+        setFittedText(*shade, text, size, size * 0.55);
+        centerTextOn(*shade, h / 2 + 2);
+        shade->setAlpha(0.22);
+        auto t = textField("caption", style, box);
+        setFittedText(*t, text, size, size * 0.55);
+        centerTextOn(*t, h / 2);
+        b.placeChild(shade, lan + 1, lan + 1);
+        b.placeChild(t, lan + 1, lan + 1);
+    }
+    b.gotoAndStop(1);
 }
 
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
-                                            std::optional<double> iconSize, Point centre) {
-    auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName(name);
-    fillRound(*b, c, radius, icon, iconSize, centre);
-    return b;
-}
-
-void buildAudioButton(AudioButton& b) {
+void fillAudioSwitch(MovieClip& b) {
     const double r = 34;
     b.setTotalFrames(2);
     auto base = std::make_shared<MovieClip>(1);

@@ -55,6 +55,11 @@ SolveBox::SolveBox() {
 
 SolveBox::~SolveBox() { listenToStage(false); }
 
+art::play::AnswerButtons SolveBox::makeButtons() {
+    auto make = [] { return std::make_shared<MultiLanguageButton>(); };
+    return {.ok = make(), .hint = make(), .pass = make(), .report = make(), .share = make()};
+}
+
 void SolveBox::bindArtwork() {
     inputBox = child<TextField>("inputBox");
     categoryBox = child<TextField>("categoryBox");
@@ -101,7 +106,19 @@ platform::Rect SolveBox::backgroundBounds() const {
     return background->getBounds(this);
 }
 
-void SolveBox::onAdded() { init(); }
+// A panel that has sent its outcome is on its way out: it waits for the
+// section to prepare it for the next riddle rather than taking answers again.
+void SolveBox::onAdded() {
+    if (!resolved_) init();
+}
+
+void SolveBox::hintBack() {
+    if (!bHint) return;
+    if (hintLevel >= 1 && hintLevel < MAX_HINT_LEVEL)
+        bHint->enable();
+    else
+        labelHintButton();
+}
 
 void SolveBox::init() {
     resolved_ = false;
