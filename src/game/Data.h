@@ -84,6 +84,11 @@ public:
     void reset();
     // Writes every pending file save now (deactivation, quit).
     void flush();
+    // Quitting: writes what is pending and releases the model while the
+    // runtime it uses (scheduler, storage) still stands, before the host goes.
+    static void shutdown();
+    // a + b within the stored range of a counter (0 to INT_MAX): edited files can hold anything.
+    static int addCounter(int a, int b);
 
     // --- settings.txt ---
     std::string userID() const;
@@ -153,6 +158,9 @@ public:
     std::string getNameOfSubCategoryById(int id) const;
     // The tutorial riddles served so far, by category index.
     std::vector<std::int64_t> tutorialTolvos() const;
+    // The counter of one category index, when the stored one is a whole
+    // number from 0 up; none means no tutorial riddle for that category.
+    std::optional<std::int64_t> tutorialCounter(int categoryIndex) const;
     const std::vector<std::shared_ptr<DataBuffer>>& buffers() const { return buffers_; }
     // The code of the current language ("en" when `lan` is out of range).
     const std::string& languageCode() const;
@@ -175,6 +183,8 @@ public:
     std::optional<int> newCategory;
     std::optional<int> newSubcategory;
     std::vector<std::shared_ptr<CreatedCard>> createdCards;
+    // The share code of the riddle the share screen shows next.
+    std::string tolvoBeingShared;
     std::shared_ptr<FileObject> tutorialStatus;
     std::shared_ptr<FlurryManager> flurryManager;
     int lastTrophy = -1;

@@ -11,7 +11,9 @@
 #include "game/PublisherSplash.h"
 #include "game/art/ShellArt.h"
 #include "game/frontend/Background.h"
+#include "game/frontend/CountFormat.h"
 #include "game/frontend/SectionHooks.h"
+#include "game/frontend/UnmaskedHeight.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
 #include "game/sections/PlayProcess.h"
@@ -21,6 +23,12 @@
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
+#include "game/sections/Info.h"
+#include "game/sections/MyTolvo.h"
+#include "game/sections/ShareTolvo.h"
+#include "game/sections/Stats.h"
+#include "game/sections/Trophies.h"
+#include "game/sections/UserOptions.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
@@ -76,7 +84,7 @@ Tolvo::Tolvo() {
     // Needed before the first layout, which draws into it.
     extraHeadersMask = std::make_shared<Sprite>();
     extraHeadersMask->setName("extraHeadersMask");
-    art::shell::buildMain(*this);
+    art::shell::buildMain(*this, std::make_shared<BrislanSplash>(), std::make_shared<PublisherSplash>());
     loader = std::dynamic_pointer_cast<Sprite>(childByName("loader"));
     splashScreen = std::dynamic_pointer_cast<BrislanSplash>(childByName("splashScreen"));
     publisherSplash = std::dynamic_pointer_cast<PublisherSplash>(childByName("publisherSplash"));
@@ -88,23 +96,8 @@ Tolvo::Tolvo() {
     tweener().delayedCall(initStep, this, &Tolvo::init);
 }
 
-platform::NumberFormat Tolvo::countFormat() {
-    platform::NumberFormat f("es-ES");
-    f.setDecimalSeparator(",");
-    f.setFractionalDigits(0);
-    f.setGroupingPattern("3;*");
-    f.setGroupingSeparator(".");
-    return f;
-}
-
 Tolvo::~Tolvo() {
     if (Data::data) Data::data->removeListenersOf(this);
-}
-
-Tolvo* Tolvo::of(const platform::DisplayObject* o) {
-    for (auto* p = o; p; p = p->parent())
-        if (auto* t = dynamic_cast<const Tolvo*>(p)) return const_cast<Tolvo*>(t);
-    return nullptr;
 }
 
 void Tolvo::onFirstAdded() {
@@ -145,12 +138,12 @@ void Tolvo::init2() {
     mainMenu = std::make_shared<MainMenuSection>();
     playProcess = std::make_shared<PlaySection>();
     createProcess = std::make_shared<CreateSection>("createProcess", Opt{"mainCreate", false, SHOW_CREATE, false});
-    trophies = std::make_shared<PlayerScreen>("trophies", Opt{"trophiesTitle", true, "", false});
-    stats = std::make_shared<PlayerScreen>("stats", Opt{"statsTitle", true, "", false});
-    info = std::make_shared<PlayerScreen>("info", Opt{"infoTitle", true, "", false});
-    myTolvo = std::make_shared<PlayerScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
-    userOptions = std::make_shared<PlayerScreen>("userOptions", Opt{"userOptionsTitle", true, "", true});
-    shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
+    trophies = std::make_shared<Trophies>();
+    stats = std::make_shared<Stats>();
+    info = std::make_shared<Info>();
+    myTolvo = std::make_shared<MyTolvo>();
+    userOptions = std::make_shared<UserOptions>();
+    shareTolvo = std::make_shared<ShareTolvo>();
     headerFilters = std::make_shared<FiltersBar>();
     headerCreate = std::make_shared<CreateBar>();
     for (LiquidComponent* c : {static_cast<LiquidComponent*>(header.get()), static_cast<LiquidComponent*>(headerFilters.get()),
@@ -227,9 +220,12 @@ void Tolvo::setScreenSize(int width, int height) {
     if (!currSection.empty()) {
         if (auto s = sectionNamed(currSection)) {
             guarded([&] {
-                // A slide cut short by the new size still ends as a slide does.
-                tweener().killTweensOf(s.get(), true);
+                bool sliding = tweener().isTweening(s.get());
+                tweener().killTweensOf(s.get());
                 s->setPosition(centerX, centerY);
+                // A slide cut short by the new size still ends as a slide does, once
+                // everything (this class, the section itself) is laid out for that size.
+                if (sliding) tweener().delayedCall(0, slideDone(s, true));
             });
         }
     }
@@ -266,7 +262,8 @@ bool Tolvo::inHistory(const std::string& name) {
 }
 
 void Tolvo::putSection(const std::string& s, bool now) {
-    if (s == currSection) return;
+    // On the way to the language screen nothing more comes in.
+    if (s == currSection || leavingForLanguage_) return;
     std::shared_ptr<LiquidComponent> incoming;
     if (!s.empty()) {
         incoming = sectionNamed(s);
@@ -310,11 +307,17 @@ void Tolvo::putSection(const std::string& s, bool now) {
     trackEvent("section/" + s);
 }
 
-void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now) {
+Callback Tolvo::slideDone(const std::shared_ptr<LiquidComponent>& section, bool in) {
     std::weak_ptr<LiquidComponent> weak = section;
-    auto done = Callback::keyed(this, section.get(), [this, weak, in] {
+    return Callback::keyed(this, section.get(), [this, weak, in] {
         if (auto s = weak.lock()) slideEnded(s, in);
     });
+}
+
+void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now) {
+    auto done = slideDone(section, in);
+    // An end still owed from a resize is replaced by this slide's.
+    tweener().killDelayedCallsTo(done.key());
     platform::TweenOptions o;
     o.overwrite = true;
     o.onComplete = done;
@@ -361,17 +364,18 @@ void Tolvo::backToLastSection() {
 void Tolvo::enterHeaders() {
     if (!headerHolder) return;
     if (headerFilters) {
-        headerFilters->setY(-headerFilters->height());
+        headerFilters->setY(-unmaskedHeight(*headerFilters));
         headerHolder->addChild(headerFilters);
     }
     if (headerCreate) {
-        headerCreate->setY(-2 * headerCreate->height());
+        headerCreate->setY(-2 * unmaskedHeight(*headerCreate));
         headerCreate->addEventListener(PlaceholderBar::RESET_CREATE, this, &Tolvo::resetCreate);
         headerHolder->addChild(headerCreate);
     }
     headerHolder->addChild(extraHeadersMask);
     if (header) {
         header->setY(-header->height());
+        header->setMouseChildren(true);
         headerHolder->addChild(header);
         tweener().to(header, 1, {{Prop::Y, 0}}, {.ease = Ease::QuartOut, .overwrite = true});
     }
@@ -386,7 +390,9 @@ void Tolvo::showBar(LiquidComponent* bar, LiquidComponent* other, double seconds
 }
 
 void Tolvo::hideBar(LiquidComponent* bar, double heights) {
-    if (bar) tweener().to(bar, 1, {{Prop::Y, -heights * bar->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
+    // Out of sight by its whole height, not the part the band lets through.
+    if (bar)
+        tweener().to(bar, 1, {{Prop::Y, -heights * unmaskedHeight(*bar)}}, {.ease = Ease::CubicIn, .overwrite = true});
 }
 
 void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }
@@ -402,6 +408,9 @@ void Tolvo::resetCreate() {
 
 void Tolvo::goToLanguageScreen() {
     putSection("");
+    leavingForLanguage_ = true;
+    // Deaf while it leaves: a quick tap must not bring a section in under the language screen.
+    if (header) header->setMouseChildren(false);
     if (headerFilters) tweener().to(headerFilters, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
     if (headerCreate) tweener().to(headerCreate, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
     if (header) tweener().to(header, 1, {{Prop::Y, -100}}, {.ease = Ease::QuartOut, .overwrite = true});
@@ -447,6 +456,7 @@ void Tolvo::languageSelected() {
 }
 
 void Tolvo::gotoGame() {
+    leavingForLanguage_ = false;
     tweener().delayedCall(0.9, this, &Tolvo::enterHeaders);
     tweener().delayedCall(0.9, this, &Tolvo::putMainMenu);
     if (platform::Capabilities::hasBackKey() && stage()) {
@@ -510,6 +520,8 @@ void Tolvo::resetData() {
 
 std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial() {
     if (!tutorial_) tutorial_ = std::make_shared<InteractiveTutorial>();
+    // Taken again while it shrinks away: it stays.
+    tutorial_->stay();
     addChild(tutorial_);
     return tutorial_;
 }

@@ -28,13 +28,17 @@ class PlaceholderBar;
 class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
+class Info;
+class MyTolvo;
+class ShareTolvo;
+class Stats;
+class Trophies;
+class UserOptions;
 
-// What stands behind each section name until the sections and the tutorial
-// land; each of these lines changes to the real class then.
+// The class shown under each section name and in each header slot.
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using PlayerScreen = PlaceholderSection;   // Trophies, Stats, Info, MyTolvo, UserOptions, ShareTolvo
 using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
@@ -50,14 +54,9 @@ public:
     static double HEIGHT;
     // The shared formatter for counts shown on screen, made at start-up.
     static std::shared_ptr<platform::NumberFormat> numberF;
-    // The format of every count on screen: "es-ES", whole numbers, "." grouping.
-    static platform::NumberFormat countFormat();
 
     Tolvo();
     ~Tolvo() override;
-
-    // The main class that holds `o`, found up the display tree; null off it.
-    static Tolvo* of(const platform::DisplayObject* o);
 
     // --- layers placed in the artwork ---
     std::shared_ptr<platform::Sprite> loader;
@@ -75,12 +74,12 @@ public:
     std::shared_ptr<MainMenuSection> mainMenu;
     std::shared_ptr<PlaySection> playProcess;
     std::shared_ptr<CreateSection> createProcess;
-    std::shared_ptr<PlayerScreen> trophies;
-    std::shared_ptr<PlayerScreen> stats;
-    std::shared_ptr<PlayerScreen> info;
-    std::shared_ptr<PlayerScreen> myTolvo;
-    std::shared_ptr<PlayerScreen> userOptions;
-    std::shared_ptr<PlayerScreen> shareTolvo;
+    std::shared_ptr<Trophies> trophies;
+    std::shared_ptr<Stats> stats;
+    std::shared_ptr<Info> info;
+    std::shared_ptr<MyTolvo> myTolvo;
+    std::shared_ptr<UserOptions> userOptions;
+    std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;
     std::shared_ptr<CreateBar> headerCreate;
 
@@ -151,12 +150,16 @@ private:
 
     void setProgress(double p);
     void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
+    // The end of a section's slide, one identity per section.
+    platform::Callback slideDone(const std::shared_ptr<LiquidComponent>& section, bool in);
     void slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in);
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
+    // From goToLanguageScreen until the next language is chosen.
+    bool leavingForLanguage_ = false;
 };
 
 }  // namespace game

@@ -67,18 +67,20 @@ protected:
     std::unique_ptr<Gateway> gateway;
 };
 
-// Points of a plain drawing, for bounds checks.
-std::vector<std::pair<int, int>> points(const std::string& plain) {
-    std::vector<std::pair<int, int>> out;
-    std::string s = plain;
-    for (auto& c : s)
-        if (c == 'X' || c == 'B') c = '\n';
-    std::istringstream strokes(s);
-    std::string stroke;
-    while (std::getline(strokes, stroke)) {
-        std::istringstream pts(stroke.substr(stroke.find('A') + 1));
-        std::string p;
-        while (std::getline(pts, p, ':')) out.emplace_back(std::stoi(p), std::stoi(p.substr(p.find(',') + 1)));
+// The points and colours of a drawing, read as the game reads it.
+struct DrawingParts {
+    std::vector<std::pair<int, int>> points;
+    std::set<std::uint32_t> colours;
+    std::size_t cards = 0;
+};
+DrawingParts partsOf(const std::string& plain) {
+    DrawingParts out;
+    for (auto card : riddle::DrawingString::splitCards(plain)) {
+        ++out.cards;
+        for (const auto& stroke : riddle::DrawingString::readCard(card).strokes) {
+            out.colours.insert(stroke.color);
+            for (const auto& p : stroke.points) out.points.emplace_back(p.x, p.y);
+        }
     }
     return out;
 }
@@ -94,7 +96,9 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
             SCOPED_TRACE(std::string(lan) + " " + std::to_string(category));
             auto r = tolvos(std::string(lan), category, "n");
             ASSERT_EQ(r["errorcode"], 0);
-            ASSERT_GE(r["data"].size(), 3u);
+            // Enough that a player does not meet the same few again and again.
+            ASSERT_GE(r["data"].size(), 12u);
+            std::set<std::string> solutions;
             for (const auto& rec : r["data"]) {
                 std::set<std::string> keys;
                 for (auto it = rec.begin(); it != rec.end(); ++it) keys.insert(it.key());
@@ -103,11 +107,15 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                 EXPECT_EQ(rec["category"], category);
                 EXPECT_TRUE(isSubcategoryOf(category, rec["subcategory"].get<int>())) << rec["subcategory"];
                 EXPECT_FALSE(rec["solution"].get<std::string>().empty());
+                EXPECT_TRUE(solutions.insert(rec["solution"].get<std::string>()).second) << rec["solution"];
                 EXPECT_EQ(rec["share"].get<std::string>().size(), 6u);
                 EXPECT_TRUE(rec["status"] == "accepted" || rec["status"] == "pending");
                 auto drawing = rec["drawing"].get<std::string>();
                 EXPECT_TRUE(riddle::DrawingString::isValid(drawing)) << drawing;
-                for (auto [x, y] : points(drawing)) {
+                const auto parts = partsOf(drawing);
+                EXPECT_TRUE(parts.cards >= 1 && parts.cards <= 4) << rec["solution"];
+                EXPECT_GE(parts.colours.size(), 2u) << rec["solution"];
+                for (auto [x, y] : parts.points) {
                     EXPECT_TRUE(x >= SampleRiddles::kMinX && x <= SampleRiddles::kMaxX && y >= SampleRiddles::kMinY &&
                                 y <= SampleRiddles::kMaxY)
                         << x << "," << y;
@@ -209,7 +217,7 @@ TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {
         EXPECT_FALSE(r.contains("data"));
     }
     auto before = call("Main/init", json::array())["data"];
-    EXPECT_EQ(before["en"], 12);  // nothing was stored
+    EXPECT_EQ(before["en"], 36);  // the samples only: nothing was stored
 }
 
 // The bytes of a published text are judged as they came: the reader does not

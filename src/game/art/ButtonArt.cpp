@@ -6,8 +6,6 @@
 #include "game/art/Captions.h"
 #include "game/art/Icons.h"
 #include "game/art/Type.h"
-#include "game/frontend/AudioButton.h"
-#include "game/frontend/MultiLanguageButton.h"
 
 namespace game::art::button {
 
@@ -60,17 +58,16 @@ std::shared_ptr<MovieClip> cardBase(double w, double h, double r, double lift, d
     });
 }
 
-std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
+void fillCaption(MovieClip& b, const std::string& name, Color c, double minWidth, double height) {
     const TextStyle style{height * 0.42, pal::white, true, platform::TextAlign::Center, 0.8};
     double widest = 0;
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan)
         widest = std::max(widest, measure(Captions::text(name, lan), style));
     double w = std::max(minWidth, widest + height * 0.9);
 
-    auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
-    b->setName(name);
+    b.setTotalFrames(Constants::LANGUAGE_COUNT);
     // Placed on every frame first, so the captions lie above it.
-    b->placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
+    b.placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
         auto text = Captions::text(name, lan);
         auto shade = textField("captionShade", {style.size, pal::slateDark, true, style.align, style.letterSpacing},
@@ -81,25 +78,46 @@ std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, d
         auto t = textField("caption", style, -w / 2, 0, w, height);
         t->setText(text);
         centerTextOn(*t, 0);
-        b->placeChild(shade, lan + 1, lan + 1);
-        b->placeChild(t, lan + 1, lan + 1);
+        b.placeChild(shade, lan + 1, lan + 1);
+        b.placeChild(t, lan + 1, lan + 1);
     }
-    b->gotoAndStop(1);
-    return b;
+    b.gotoAndStop(1);
 }
 
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
-                                            std::optional<double> iconSize, Point centre) {
-    auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName(name);
-    b->addChild(circleBase(centre.x, centre.y, radius, c));
+void fillRound(MovieClip& b, Color c, double radius, const IconFn& icon, std::optional<double> iconSize, Point centre) {
+    b.addChild(circleBase(centre.x, centre.y, radius, c));
     auto glyph = newShape("icon");
     icon(glyph->graphics(), centre.x, centre.y, iconSize.value_or(radius * 1.05));
-    b->addChild(glyph);
-    return b;
+    b.addChild(glyph);
 }
 
-void buildAudioButton(AudioButton& b) {
+void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
+    const double w = look.width, h = look.height, size = look.fontSize;
+    const TextStyle style{.size = size, .color = pal::white, .align = platform::TextAlign::Center, .letterSpacing = 0.8};
+    TextStyle shadeStyle = style;
+    shadeStyle.color = pal::slateDark;
+    b.setName(name);
+    b.setTotalFrames(Constants::LANGUAGE_COUNT);
+    // Placed on every frame first, so the captions of each frame lie above it.
+    b.placeChild(pillBase(0, 0, w, h, look.color), 1, Constants::LANGUAGE_COUNT);
+    const double pad = std::min(h * 0.4, 18.0);
+    const platform::Rect box{.x = pad, .y = 0, .width = w - 2 * pad, .height = h};
+    for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
+        auto text = Captions::text(name, lan);
+        auto shade = textField("captionShade", shadeStyle, box);
+        setFittedText(*shade, text, size, size * 0.55);
+        centerTextOn(*shade, h / 2 + 2);
+        shade->setAlpha(0.22);
+        auto t = textField("caption", style, box);
+        setFittedText(*t, text, size, size * 0.55);
+        centerTextOn(*t, h / 2);
+        b.placeChild(shade, lan + 1, lan + 1);
+        b.placeChild(t, lan + 1, lan + 1);
+    }
+    b.gotoAndStop(1);
+}
+
+void fillAudioSwitch(MovieClip& b) {
     const double r = 34;
     b.setTotalFrames(2);
     auto base = std::make_shared<MovieClip>(1);

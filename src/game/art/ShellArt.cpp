@@ -1,8 +1,5 @@
 #include "game/art/ShellArt.h"
 
-#include "game/BrislanSplash.h"
-#include "game/PublisherSplash.h"
-#include "game/Tolvo.h"
 #include "game/art/Icons.h"
 #include "game/art/Shapes.h"
 #include "game/art/Type.h"
@@ -13,27 +10,13 @@ namespace pal = palette;
 using platform::GradientStop;
 using platform::Sprite;
 
-Panel::Panel(double w, double h, Color face, Color lip) : w_(w), h_(h), face_(face), lip_(lip) { redraw(); }
-
-void Panel::setWidth(double w) {
-    if (!(w > 0)) return;
-    w_ = w;
-    redraw();
-}
-
-void Panel::setHeight(double h) {
-    if (!(h > 0)) return;
-    h_ = h;
-    redraw();
-}
-
-void Panel::redraw() {
-    auto& g = graphics();
-    g.clear();
-    double r = std::min(CARD_RADIUS, h_ / 2);
-    // Everything inside w x h, so the panel measures exactly the size it was given.
-    roundRect(g, 0, 0, w_, h_, r, lip_);
-    roundRect(g, 0, 0, w_, h_ - 4, r, face_);
+std::shared_ptr<Resizable> panel(double w, double h, Color face, Color lip) {
+    return std::make_shared<Resizable>(w, h, [face, lip](Graphics& g, double w, double h) {
+        double r = std::min(CARD_RADIUS, h / 2);
+        // Everything inside w x h, so the panel measures exactly the size it was given.
+        roundRect(g, 0, 0, w, h, r, lip);
+        roundRect(g, 0, 0, w, h - 4, r, face);
+    });
 }
 
 namespace {
@@ -70,7 +53,7 @@ std::shared_ptr<Sprite> loaderBar() {
 std::shared_ptr<Sprite> awards() {
     auto layer = std::make_shared<Sprite>();
     layer->setName("awardsLayer");
-    auto bg = std::make_shared<Panel>(260, 116, pal::white, pal::slateFaint);
+    auto bg = panel(260, 116, pal::white, pal::slateFaint);
     bg->setName("bg");
     layer->addChild(bg);
     auto badge = newShape("badge");
@@ -99,16 +82,15 @@ std::shared_ptr<Sprite> holder(const char* name) {
 
 }  // namespace
 
-void buildMain(Tolvo& main) {
+void buildMain(platform::Container& main, const std::shared_ptr<platform::DisplayObject>& studioSplash,
+               const std::shared_ptr<platform::DisplayObject>& publisherSplash) {
     main.addChild(holder("contentsHolder"));
     main.addChild(holder("headerHolder"));
     main.addChild(awards());
-    auto studio = std::make_shared<BrislanSplash>();
-    studio->setName("splashScreen");
-    main.addChild(studio);
-    auto publisher = std::make_shared<PublisherSplash>();
-    publisher->setName("publisherSplash");
-    main.addChild(publisher);
+    studioSplash->setName("splashScreen");
+    main.addChild(studioSplash);
+    publisherSplash->setName("publisherSplash");
+    main.addChild(publisherSplash);
     main.addChild(loaderBar());
 }
 
@@ -126,7 +108,7 @@ std::shared_ptr<Sprite> studioMark() {
     return logo;
 }
 
-void buildStudioSplash(BrislanSplash& splash) {
+void buildStudioSplash(platform::Container& splash) {
     splash.addChild(backdrop(pal::white, pal::skyLight));
     auto logo = studioMark();
     logo->setName("logo");
@@ -137,14 +119,19 @@ void buildStudioSplash(BrislanSplash& splash) {
     splash.setMouseChildren(false);
 }
 
-void buildPublisherSplash(PublisherSplash& splash) {
-    splash.addChild(backdrop(0x2E4562, pal::slateDark));
-    auto logo = std::make_shared<Sprite>();
-    logo->setName("logo");
-    auto& g = logo->graphics();
-    ring(g, 0, -40, 64, 8, pal::white);
+std::shared_ptr<Sprite> publisherMark(Color ringColor) {
+    auto mark = std::make_shared<Sprite>();
+    auto& g = mark->graphics();
+    ring(g, 0, -40, 64, 8, ringColor);
     star(g, 0, -40, 40, 17, 5, pal::yellow);
     circle(g, 0, -40, 8, pal::orange);
+    return mark;
+}
+
+void buildPublisherSplash(platform::Container& splash) {
+    splash.addChild(backdrop(0x2E4562, pal::slateDark));
+    auto logo = publisherMark(pal::white);
+    logo->setName("logo");
     auto word = textField("word", {26, pal::white, true, platform::TextAlign::Center, 10}, -200, 40, 400, 40);
     word->setText("PRESENTS");
     logo->addChild(word);

@@ -1,15 +1,14 @@
 #include "game/sections/PlayProcess.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "game/Constants.h"
 #include "game/Copies.h"
 #include "game/Data.h"
 #include "game/Hand.h"
-#include "game/Tolvo.h"
 #include "game/art/PlayArt.h"
+#include "game/frontend/SectionHost.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/play/Confetti.h"
 #include "game/sections/play/DrawTolvo.h"
@@ -41,15 +40,7 @@ using platform::Tweener;
 
 namespace {
 
-// Keys of the section's delayed steps.
-const int kFlowKey = 0;
-const int kLayoutKey = 0;
-const int kTimeStampKey = 0;
-const int kTimeStampHideKey = 0;
-
 Tweener& tweener() { return Tweener::main(); }
-
-double screenWidth() { return Tolvo::WIDTH > 0 ? Tolvo::WIDTH : 1000; }
 
 pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
 
@@ -82,7 +73,10 @@ void setBadgeText(MovieClip* badge, const char* name, const std::string& text) {
 
 PlayProcess::PlayProcess() {
     setName("playProcess");
-    art::play::buildPlayProcess(*this);
+    art::play::buildPlayProcess(*this, {.drawTolvo = std::make_shared<DrawTolvo>(),
+                                        .loadingTolvo = std::make_shared<LoadTolvo>(),
+                                        .noTolvo = std::make_shared<NoTolvo>(),
+                                        .noHintPoints = std::make_shared<NoHintPoints>()});
     noTolvo = child<NoTolvo>("noTolvo");
     multiplier = child<MovieClip>("multiplier");
     timeStamp = child<MovieClip>("timeStamp");
@@ -116,11 +110,16 @@ PlayProcess::PlayProcess() {
 
 PlayProcess::~PlayProcess() { stopWaiting(); }
 
+double PlayProcess::screenWidth() const {
+    const double w = host() ? host()->screenWidth() : currentWidth;
+    return w > 0 ? w : 1000;
+}
+
 // --- delayed steps of the play flow ---
 
 void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
     const auto token = ++flowToken_;
-    tweener().delayedCall(delay, Callback::keyed(this, &kFlowKey, [this, token, step] { runStep(token, step); }));
+    tweener().delayedCall(delay, Callback::calling(this, step, [this, token, step] { runStep(token, step); }));
 }
 
 void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
@@ -138,22 +137,27 @@ void PlayProcess::reset() {
 // --- layout ---
 
 void PlayProcess::setScreenSize(int width, int height) {
-    tweener().delayedCall(0.1, Callback::keyed(this, &kLayoutKey, [this, width, height] { setScreenSize2(width, height); }));
+    tweener().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
+                                                 [this, width, height] { setScreenSize2(width, height); }));
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
-    auto dock = [&](DisplayObject& panel, platform::Point& rest) -> platform::Rect {
+    auto dock = [&](DisplayObject& panel, platform::Point& rest, Slide& how) -> platform::Rect {
         const auto b = panel.getBounds(&panel);
         const double bx = b.x * panel.scaleX(), bw = b.width * panel.scaleX();
         const double by = b.y * panel.scaleY(), bh = b.height * panel.scaleY();
         const double m = std::max(0.0, (width - bw) / 2);
-        // A slide cut short by the new size ends where it was going, then takes the new place.
-        tweener().killTweensOf(&panel, true);
         rest = {-width / 2.0 + m - bx, height / 2.0 - bh - by - std::min(m, 20.0)};
-        panel.setPosition(rest.x, rest.y);
+        if (tweener().isTweening(&panel)) {
+            // A slide under way goes on to the new place and ends there, not before.
+            panel.setY(rest.y);
+            slide(&panel, how, how.in, how.done);
+        } else {
+            panel.setPosition(rest.x, rest.y);
+        }
         return {bx, by, bw, bh};
     };
-    const auto sb = dock(*solveBox, solveBoxPos);
+    const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_);
     solveBox->placeHint();
 
     if (drawTolvo) {
@@ -164,7 +168,7 @@ void PlayProcess::setScreenSize2(int width, int height) {
         drawTolvo->setVerticalSpace(onSmallScreen ? room : 0.8 * room);
     }
 
-    dock(*solved, solvedPos);
+    dock(*solved, solvedPos, solvedSlide_);
     if (timeStamp) {
         timeStampPos = {solvedPos.x + (solved->compact ? 185 : 135), solvedPos.y - 73};
         timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
@@ -283,8 +287,12 @@ std::string PlayProcess::riddleId() const {
     return std::string(node.attribute("lan").as_string()) + ":" + node.attribute("id").as_string();
 }
 
-void PlayProcess::slide(DisplayObject* panel, double toX, void (PlayProcess::*done)()) {
+void PlayProcess::slide(DisplayObject* panel, Slide& how, bool in, void (PlayProcess::*done)()) {
     if (!panel) return;
+    how = {in, done};
+    // In to the panel's rest, out to beyond the left of the screen.
+    const double rest = panel == solveBox.get() ? solveBoxPos.x : solvedPos.x;
+    const double toX = in ? rest : -2 * screenWidth() + rest;
     panel->setCacheAsBitmap(true);
     tweener().to(panel, 0.5, {{Prop::X, toX}},
                  {.ease = Ease::CubicInOut, .delay = 0.1, .overwrite = true, .onComplete = Callback(this, done)});
@@ -325,7 +333,7 @@ void PlayProcess::showSolveBox() {
     solveBox->setPosition(2 * screenWidth() + solveBoxPos.x, solveBoxPos.y);
     solveBox->setVisible(true);
     listenToPanel(true);
-    slide(solveBox.get(), solveBoxPos.x, &PlayProcess::solveBoxReady);
+    slide(solveBox.get(), solveBoxSlide_, true, &PlayProcess::solveBoxReady);
 }
 
 void PlayProcess::solveBoxReady() { solveBox->setCacheAsBitmap(false); }
@@ -333,7 +341,7 @@ void PlayProcess::solveBoxReady() { solveBox->setCacheAsBitmap(false); }
 void PlayProcess::removeSolveBox() {
     if (drawTolvo) drawTolvo->removeEventListener(Event::COMPLETE, solveBox.get(), &SolveBox::showSolveHand);
     listenToPanel(false);
-    slide(solveBox.get(), -2 * screenWidth() + solveBoxPos.x, &PlayProcess::hideSolveBox);
+    slide(solveBox.get(), solveBoxSlide_, false, &PlayProcess::hideSolveBox);
 }
 
 void PlayProcess::hideSolveBox() {
@@ -385,13 +393,12 @@ void PlayProcess::cardSolved() {
         std::max<std::int64_t>(0, platform::Scheduler::main().getTimer() - static_cast<std::int64_t>(initialTimer));
     const double t = static_cast<double>(ms) / 1000;
     if (t < data.fastestTolvo() && t < timeUsedLimit) data.setFastestTolvo(t);
-    data.setSequence(data.sequence() + 1);
+    data.setSequence(Data::addCounter(data.sequence(), 1));
     if (data.sequence() > data.maxSequence()) data.setMaxSequence(data.sequence());
     data.setMultiplier(std::min(100, data.sequence()));
     const int points = Constants::BASE_POINTS * data.multiplier();
     const int bonus = timeBonus(ms);
-    const long long total = static_cast<long long>(data.score()) + points + bonus;
-    data.setScore(static_cast<int>(std::min<long long>(total, INT_MAX)));
+    data.setScore(Data::addCounter(data.score(), Data::addCounter(points, bonus)));
     hintXP += std::min(data.sequence(), 3);
 
     if (auto* s = solved->cScore()) s->setText(plus(points) + " (" + times(data.multiplier()) + ")");
@@ -401,7 +408,7 @@ void PlayProcess::cardSolved() {
         if (auto* bar = solved->hintBar()) bar->setScaleX(1);
         // What goes beyond a full bar is lost.
         hintXP = 0;
-        data.setHintPoints(data.hintPoints() + 1);
+        data.setHintPoints(Data::addCounter(data.hintPoints(), 1));
     } else {
         if (auto* h = solved->cHints()) h->setText("");
         if (auto* bar = solved->hintBar()) bar->setScaleX(0.1 + 0.9 * hintXP / Constants::HINT_COST);
@@ -409,7 +416,7 @@ void PlayProcess::cardSolved() {
     removeSolveBox();
     schedule(0.25, &PlayProcess::showSolved);
     tweener().delayedCall(0.25, this, &PlayProcess::showMultiplier);
-    tweener().delayedCall(0.75, Callback::keyed(this, &kTimeStampKey, [this, t] { showTimeStamp(t); }));
+    tweener().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
     data.trackEvent("play/TolvoSolved");
 }
 
@@ -450,7 +457,9 @@ void PlayProcess::showSolved() {
     solved->init(riddle().child("solution").text().as_string());
     solved->setVisible(true);
     solved->addEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
-    slide(solved.get(), solvedPos.x, &PlayProcess::solvedReady);
+    solved->addEventListener(Solved::REPORT_TOLVO, this, &PlayProcess::reportSolved);
+    solvedReported_ = false;
+    slide(solved.get(), solvedSlide_, true, &PlayProcess::solvedReady);
 }
 
 void PlayProcess::solvedReady() { solved->setCacheAsBitmap(false); }
@@ -458,9 +467,17 @@ void PlayProcess::solvedReady() { solved->setCacheAsBitmap(false); }
 void PlayProcess::nextFromSolved() {
     if (drawTolvo) drawTolvo->removeCards();
     solved->removeEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
-    slide(solved.get(), -2 * screenWidth() + solvedPos.x, &PlayProcess::hideSolved);
+    solved->removeEventListener(Solved::REPORT_TOLVO, this, &PlayProcess::reportSolved);
+    slide(solved.get(), solvedSlide_, false, &PlayProcess::hideSolved);
     schedule(0.5, &PlayProcess::playNextTolvo);
     if (Data::data) Data::data->currTolvo.reset();
+}
+
+void PlayProcess::reportSolved() {
+    if (solvedReported_ || !Data::data || !riddle()) return;
+    solvedReported_ = true;
+    Data::data->addBannedTolvo(riddleNumber());
+    Data::data->trackEvent("play/TolvoBanned");
 }
 
 void PlayProcess::hideSolved() {
@@ -516,12 +533,15 @@ void PlayProcess::showTimeStamp(double n) {
     timeStamp->setAlpha(1);
     timeStamp->setVisible(true);
     tweener().to(timeStamp, 60, {{Prop::X, timeStampPos.x + 60}}, {.ease = Ease::Linear, .useFrames = true});
-    MovieClip* badge = timeStamp;
     tweener().to(timeStamp, 20, {{Prop::Alpha, 0}},
                  {.ease = Ease::QuadOut,
                   .delay = 40,
                   .useFrames = true,
-                  .onComplete = Callback::keyed(this, &kTimeStampHideKey, [badge] { badge->setVisible(false); })});
+                  .onComplete = Callback(this, &PlayProcess::hideTimeStamp)});
+}
+
+void PlayProcess::hideTimeStamp() {
+    if (timeStamp) timeStamp->setVisible(false);
 }
 
 void PlayProcess::generateCelebration() {

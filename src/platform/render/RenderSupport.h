@@ -78,6 +78,25 @@ SurfacePtr makeSurface(const IntRect& area, cairo_format_t format = CAIRO_FORMAT
 // Bytes held by a surface made by makeSurface.
 std::size_t surfaceBytes(const IntRect& area, cairo_format_t format = CAIRO_FORMAT_ARGB32);
 
+bool near(double u, double v);
+bool sameLinear(const Matrix& p, const Matrix& q);
+bool sameMatrix(const Matrix& p, const Matrix& q);
+// Whether `to` is `from` moved by whole pixels, and by how much.
+bool wholePixelMove(const Matrix& from, const Matrix& to, int& dx, int& dy);
+// Finite and invertible.
+bool usable(const Matrix& m);
+void setMatrix(cairo_t* cr, const Matrix& m);
+
+// Puts `src` (moved by dx, dy) onto `cr` over `area` of device space.
+void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect& area,
+               cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1);
+
+// Puts `src` (covering `srcArea` of its own device space) onto `cr`
+// through `place` (its device space to the target's), filtered, within `clip`.
+void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcArea, const Matrix& place,
+                          const IntRect& clip, cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1,
+                          cairo_filter_t filter = CAIRO_FILTER_BILINEAR);
+
 // Applies multipliers and offsets to straight (not premultiplied) colour,
 // pixel by pixel, over the whole ARGB32 surface.
 void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct);

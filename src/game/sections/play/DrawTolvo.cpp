@@ -32,10 +32,6 @@ std::shared_ptr<platform::SoundChannel> DrawTolvo::drawAudioChannel;
 const DrawTolvo* DrawTolvo::soundOwner_ = nullptr;
 
 namespace {
-// Keys of the delayed steps of one replay.
-const int kDrawingEndKey = 0;
-const int kDisposeKey = 0;
-
 double random01() { return platform::Random::main().next(); }
 }  // namespace
 
@@ -309,7 +305,7 @@ void DrawTolvo::cardEnd() {
     ++currCard_;
     if (currCard_ >= static_cast<int>(pieceCount_) || currCard_ >= maxCards) {
         const auto gen = generation_;
-        Tweener::main().delayedCall(0.1, Callback::keyed(this, &kDrawingEndKey, [this, gen] { drawingEnd(gen); }));
+        Tweener::main().delayedCall(0.1, Callback::calling(this, &DrawTolvo::drawingEnd, [this, gen] { drawingEnd(gen); }));
     } else {
         drawPosX_ = 0;
         startCardEntry();
@@ -339,6 +335,8 @@ void DrawTolvo::openCard(PointerEvent& e) {
         if (s && (e.target() == s || e.currentTarget() == s)) found = slots_[i];
     }
     if (!found || found->parent() != this) return;
+    // A card still moving into the row gets there first, so it neither moves while enlarged nor comes back astray.
+    Tweener::main().killTweensOf(found.get(), true);
     drawPause();
     maximizedCoords_ = {found->x(), found->y()};
     maximizedRot_ = found->rotation();
@@ -373,6 +371,8 @@ void DrawTolvo::closeMaximized() {
 
 void DrawTolvo::removeCards() {
     closeMaximized();
+    // A drawing end still due must not make the leaving cards tappable nor send "complete".
+    ++generation_;
     if (paintingHand_ && paintingHand_->parent()) paintingHand_->parent()->removeChild(paintingHand_.get());
     if (newCard_) {
         auto anim = newCard_;
@@ -397,7 +397,7 @@ void DrawTolvo::removeCards() {
                             .tintColor = FLY_AWAY_TINT});
     }
     const auto gen = generation_;
-    Tweener::main().delayedCall(0.6, Callback::keyed(this, &kDisposeKey, [this, gen] {
+    Tweener::main().delayedCall(0.6, Callback::calling(this, &DrawTolvo::dispose, [this, gen] {
                                     if (gen == generation_) dispose();
                                 }));
     stopSound();

@@ -55,6 +55,11 @@ SolveBox::SolveBox() {
 
 SolveBox::~SolveBox() { listenToStage(false); }
 
+art::play::AnswerButtons SolveBox::makeButtons() {
+    auto make = [] { return std::make_shared<MultiLanguageButton>(); };
+    return {.ok = make(), .hint = make(), .pass = make(), .report = make(), .share = make()};
+}
+
 void SolveBox::bindArtwork() {
     inputBox = child<TextField>("inputBox");
     categoryBox = child<TextField>("categoryBox");
@@ -101,7 +106,19 @@ platform::Rect SolveBox::backgroundBounds() const {
     return background->getBounds(this);
 }
 
-void SolveBox::onAdded() { init(); }
+// A panel that has sent its outcome is on its way out: it waits for the
+// section to prepare it for the next riddle rather than taking answers again.
+void SolveBox::onAdded() {
+    if (!resolved_) init();
+}
+
+void SolveBox::hintBack() {
+    if (!bHint) return;
+    if (hintLevel >= 1 && hintLevel < MAX_HINT_LEVEL)
+        bHint->enable();
+    else
+        labelHintButton();
+}
 
 void SolveBox::init() {
     resolved_ = false;
@@ -221,8 +238,8 @@ void SolveBox::check() {
         matchBox->setAlpha(0);
     }
     auto& data = *Data::data;
-    data.setAttempts(data.attempts() + 1);
-    data.setCurrTolvoAttempts(data.currTolvoAttempts() + 1);
+    data.setAttempts(Data::addCounter(data.attempts(), 1));
+    data.setCurrTolvoAttempts(Data::addCounter(data.currTolvoAttempts(), 1));
 
     if (!m.solved) {
         animHand();
@@ -240,7 +257,7 @@ void SolveBox::check() {
     }
     hideHand();
     if (data.currTolvoAttempts() > data.maxAttempts()) data.setMaxAttempts(data.currTolvoAttempts());
-    if (data.currTolvoAttempts() == 1) data.setAtFirstTry(data.atFirstTry() + 1);
+    if (data.currTolvoAttempts() == 1) data.setAtFirstTry(Data::addCounter(data.atFirstTry(), 1));
     data.setCurrTolvoAttempts(0);
     data.userAnswer = answer;
     takeOut(hintBox.get());
@@ -270,7 +287,7 @@ void SolveBox::clicHint() {
     }
     if (hintBox) hintBox->setVisible(true);
     placeHint();
-    data.setHintPoints(data.hintPoints() - cost);
+    data.setHintPoints(Data::addCounter(data.hintPoints(), -cost));
     ++hintLevel;
     labelHintButton();
     fillHint();

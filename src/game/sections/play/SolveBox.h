@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art/PlayPanelsArt.h"
 #include "game/frontend/LiquidComponent.h"
 #include "platform/sound/Sound.h"
 
@@ -72,6 +73,9 @@ public:
     virtual void showSolveHand();
     virtual void animHand();
     virtual void hideHand();
+    // Hint takes taps again at full alpha while a hint is left to buy; with
+    // all three bought it stays as the label left it.
+    void hintBack();
 
     // Whether the panel has sent its solved, passed or reported outcome since its last init.
     bool resolved() const { return resolved_; }
@@ -81,6 +85,8 @@ public:
 
 protected:
     SolveBox();
+    // The panel's buttons, for the artwork to dress and place.
+    static art::play::AnswerButtons makeButtons();
     // Looks up the placed children once the artwork has been built.
     void bindArtwork();
     // The panel's bounds: its background, in its own space, whatever space is asked for.

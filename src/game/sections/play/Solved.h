@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/art/PlayPanelsArt.h"
 #include "game/frontend/LiquidComponent.h"
 
 namespace platform {
@@ -19,6 +20,8 @@ class MultiLanguageButton;
 class Solved : public LiquidComponent {
 public:
     static constexpr const char* NEXT_TOLVO = "nextTolvo";
+    // Report was tapped: the riddle just solved is to be reported (once per showing).
+    static constexpr const char* REPORT_TOLVO = "reportTolvo";
 
     ~Solved() override;
 
@@ -46,11 +49,14 @@ public:
 
 protected:
     Solved();
+    // The panel's buttons, for the artwork to dress and place.
+    static art::play::ResultButtons makeButtons();
     void bindArtwork();
     platform::Rect backgroundBounds() const;
 
 private:
     void clicNext();
+    void clicReport();
 };
 
 }  // namespace game
