@@ -223,6 +223,7 @@ TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {
 // The bytes of a published text are judged as they came: the reader does not
 // repair them first, so a broken answer is refused instead of stored with U+FFFD.
 TEST_F(GatewayTest, PublishedTextThatIsNotUtf8GetsAFault) {
+    const auto before = call("Main/init", json::array())["data"]["en"];
     struct Case {
         const char* name;
         std::string doc;
@@ -239,7 +240,7 @@ TEST_F(GatewayTest, PublishedTextThatIsNotUtf8GetsAFault) {
         EXPECT_EQ(reply.messages[0].target, "/1/onStatus");
         EXPECT_EQ(reply.messages[0].body["faultCode"], "Server.BadArguments");
     }
-    EXPECT_EQ(call("Main/init", json::array())["data"]["en"], 12);  // nothing was stored
+    EXPECT_EQ(call("Main/init", json::array())["data"]["en"], before);  // nothing was stored
 
     // Well-formed text beyond ASCII is stored as it is.
     const std::string answer = "Caf\xC3\xA9 \xC3\xB1 \xE2\x82\xAC";
