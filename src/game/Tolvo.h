@@ -24,6 +24,7 @@ class BrislanSplash;
 class Header;
 class InteractiveTutorial;
 class MainMenu;
+class TutorializedMainMenu;
 class PlaceholderBar;
 class PlaceholderSection;
 class PublisherSplash;
@@ -36,7 +37,7 @@ class UserOptions;
 
 // What stands behind each section name until the sections and the tutorial
 // land; each of these lines changes to the real class then.
-using MainMenuSection = MainMenu;  // TutorializedMainMenu
+using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
 using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
