@@ -13,7 +13,7 @@ using platform::PointerEvent;
 
 PlaceholderBar::PlaceholderBar() {
     setName("headerCreate");
-    art::placeholder::buildCreateBar(*this);
+    art::placeholder::buildCreateBar(*this, std::make_shared<MultiLanguageButton>());
     if (auto* change = child<MultiLanguageButton>("bChange"))
         change->addEventListener(PointerEvent::CLICK, this, &PlaceholderBar::clicChange);
     addEventListener(Event::ADDED_TO_STAGE, this, &PlaceholderBar::init);
