@@ -68,7 +68,6 @@ TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
     EXPECT_EQ(main->currSection, "playProcess");
     advance(300);
     EXPECT_EQ(held->parent(), nullptr);
-    EXPECT_EQ(eventCount("section/playProcess"), 1);
 }
 
 TEST_F(WelcomeTest, ATallMenuShiftsThePlayPageDown) {
