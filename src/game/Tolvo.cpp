@@ -100,12 +100,6 @@ Tolvo::~Tolvo() {
     if (Data::data) Data::data->removeListenersOf(this);
 }
 
-Tolvo* Tolvo::of(const platform::DisplayObject* o) {
-    for (auto* p = o; p; p = p->parent())
-        if (auto* t = dynamic_cast<const Tolvo*>(p)) return const_cast<Tolvo*>(t);
-    return nullptr;
-}
-
 void Tolvo::onFirstAdded() {
     if (stageSet_ || !stage()) return;
     stageSet_ = true;

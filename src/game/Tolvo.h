@@ -35,8 +35,7 @@ class Stats;
 class Trophies;
 class UserOptions;
 
-// What stands behind each section name until the sections and the tutorial
-// land; each of these lines changes to the real class then.
+// The class shown under each section name and in each header slot.
 using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
@@ -59,9 +58,6 @@ public:
 
     Tolvo();
     ~Tolvo() override;
-
-    // The main class that holds `o`, found up the display tree; null off it.
-    static Tolvo* of(const platform::DisplayObject* o);
 
     // --- layers placed in the artwork ---
     std::shared_ptr<platform::Sprite> loader;

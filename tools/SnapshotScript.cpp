@@ -1,4 +1,4 @@
-#include "game/art/SnapshotScript.h"
+#include "SnapshotScript.h"
 
 #include <cairo.h>
 #include <unistd.h>
@@ -21,8 +21,10 @@
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
 
-namespace game::art::snapshot {
+namespace snapshot {
 
+using game::Data;
+using game::Tolvo;
 using platform::DisplayObject;
 
 namespace {
@@ -200,4 +202,4 @@ int run(const std::vector<std::string>& args) {
     return failures == 0 ? 0 : 1;
 }
 
-}  // namespace game::art::snapshot
+}  // namespace snapshot
