@@ -30,6 +30,7 @@ class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
+class MyTolvo;
 class ShareTolvo;
 class Stats;
 class Trophies;
@@ -39,7 +40,6 @@ class UserOptions;
 using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
 using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
@@ -78,7 +78,7 @@ public:
     std::shared_ptr<Trophies> trophies;
     std::shared_ptr<Stats> stats;
     std::shared_ptr<Info> info;
-    std::shared_ptr<OwnTolvoScreen> myTolvo;
+    std::shared_ptr<MyTolvo> myTolvo;
     std::shared_ptr<UserOptions> userOptions;
     std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;
