@@ -155,6 +155,13 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "section:")) {
             main->putSection(arg);
             settle(host, 2200);
+        } else if (startsWith(step, "mine:")) {
+            // mine:ID,ID...: the player has published these riddles.
+            for (std::size_t at = 0; Data::data && at < arg.size();) {
+                auto comma = arg.find(',', at);
+                Data::data->addCreatedTolvo(std::atoi(arg.substr(at, comma - at).c_str()));
+                at = comma == std::string::npos ? arg.size() : comma + 1;
+            }
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
             settle(host, 400);

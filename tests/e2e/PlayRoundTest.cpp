@@ -13,6 +13,7 @@
 #include "game/Constants.h"
 #include "game/Data.h"
 #include "game/Tolvo.h"
+#include "game/sections/TutorializedMainMenu.h"
 #include "game/TutorialTolvos.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/PlayProcess.h"
