@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/AmfRemotingConnection.h"
 #include "platform/net/amf/AmfPacket.h"
 #include "riddle/RemoteMethods.h"
 #include "server/GameServer.h"
@@ -122,7 +121,7 @@ void BM_GetTolvosUnderLoad(benchmark::State& state) {
                 const auto end = Clock::now() + kRun;
                 while (Clock::now() < end) {
                     const auto t0 = Clock::now();
-                    auto res = client.Post(platform::AmfRemotingConnection::GATEWAY_PATH, body, "application/x-amf");
+                    auto res = client.Post(riddle::RemoteMethods::GATEWAY_PATH, body, "application/x-amf");
                     const auto t1 = Clock::now();
                     if (!res || res->status != 200 || !fullReply(res->body)) {
                         ++failed;

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/net/AmfRemotingConnection.h"
+#include "riddle/RemoteMethods.h"
 #include "server/ConnectionStream.h"
 #include "server/Gateway.h"
 #include "server/WorkerPool.h"
@@ -76,7 +76,7 @@ GameServer::GameServer(Gateway& gateway, std::chrono::milliseconds requestDeadli
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     });
     http.set_payload_max_length(kMaxPayload);
-    http.Post(platform::AmfRemotingConnection::GATEWAY_PATH, [&gateway](const httplib::Request& req, httplib::Response& res) {
+    http.Post(riddle::RemoteMethods::GATEWAY_PATH, [&gateway](const httplib::Request& req, httplib::Response& res) {
         auto reply = gateway.handle(req.body);
         res.status = reply.status;
         res.set_content(reply.body, reply.contentType.c_str());

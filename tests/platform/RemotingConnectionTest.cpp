@@ -199,7 +199,7 @@ std::string unreachableUrl() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     int port = ntohs(a.sin_port);
     ::close(fd);
-    return AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port));
+    return AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port), "/gw");
 }
 
 class RemotingTest : public ::testing::Test {
@@ -508,7 +508,9 @@ TEST_F(RemotingTest, ConnectionMayBeDroppedFromItsOwnHandler) {
 }
 
 TEST(RemotingGateway, UrlFromHost) {
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:8642"), "http://127.0.0.1:8642/php/fgateway.php");
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://example.org/"), "http://example.org/php/fgateway.php");
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("example.org"), "http://example.org/php/fgateway.php");
+    // The path is the application's; the runtime only joins it to the host.
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:8642", "/php/fgateway.php"),
+              "http://127.0.0.1:8642/php/fgateway.php");
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://example.org/", "/gw"), "http://example.org/gw");
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("example.org", "gw"), "http://example.org/gw");
 }
