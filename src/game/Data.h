@@ -183,6 +183,8 @@ public:
     std::optional<int> newCategory;
     std::optional<int> newSubcategory;
     std::vector<std::shared_ptr<CreatedCard>> createdCards;
+    // The share code of the riddle the share screen offers.
+    std::string tolvoBeingShared;
     std::shared_ptr<FileObject> tutorialStatus;
     std::shared_ptr<FlurryManager> flurryManager;
     int lastTrophy = -1;

@@ -14,11 +14,12 @@
 #include "game/frontend/SectionHooks.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
+#include "game/sections/CreateProcess.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/create/HeaderCreate.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
-#include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
 #include "platform/core/Trace.h"
@@ -144,7 +145,7 @@ void Tolvo::init2() {
     using Opt = PlaceholderSection::Options;
     mainMenu = std::make_shared<MainMenuSection>();
     playProcess = std::make_shared<PlaySection>();
-    createProcess = std::make_shared<CreateSection>("createProcess", Opt{"mainCreate", false, SHOW_CREATE, false});
+    createProcess = std::make_shared<CreateSection>();
     trophies = std::make_shared<PlayerScreen>("trophies", Opt{"trophiesTitle", true, "", false});
     stats = std::make_shared<PlayerScreen>("stats", Opt{"statsTitle", true, "", false});
     info = std::make_shared<PlayerScreen>("info", Opt{"infoTitle", true, "", false});
@@ -366,7 +367,7 @@ void Tolvo::enterHeaders() {
     }
     if (headerCreate) {
         headerCreate->setY(-2 * headerCreate->height());
-        headerCreate->addEventListener(PlaceholderBar::RESET_CREATE, this, &Tolvo::resetCreate);
+        headerCreate->addEventListener(HeaderCreate::RESET_CREATE, this, &Tolvo::resetCreate);
         headerHolder->addChild(headerCreate);
     }
     headerHolder->addChild(extraHeadersMask);

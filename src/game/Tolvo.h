@@ -18,13 +18,14 @@ class TextField;
 namespace game {
 
 class Background;
+class CreateProcess;
+class HeaderCreate;
 class Filters;
 class PlayProcess;
 class BrislanSplash;
 class Header;
 class InteractiveTutorial;
 class MainMenu;
-class PlaceholderBar;
 class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
@@ -33,10 +34,10 @@ class SelectLanguage;
 // land; each of these lines changes to the real class then.
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
-using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
+using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using PlayerScreen = PlaceholderSection;   // Trophies, Stats, Info, MyTolvo, UserOptions, ShareTolvo
 using FiltersBar = Filters;
-using CreateBar = PlaceholderBar;          // HeaderCreate
+using CreateBar = HeaderCreate;
 
 // The application's document: the display root, owner of every screen for the
 // whole run. Runs the start-up (loading bar, splashes, language screen), moves

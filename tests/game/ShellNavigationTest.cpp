@@ -7,7 +7,11 @@
 #include "game/frontend/TolvoBG.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
-#include "game/sections/PlaceholderBar.h"
+#include "game/sections/CreateProcess.h"
+#include "game/sections/create/CreateStep1.h"
+#include "game/sections/create/HeaderCreate.h"
+#include "game/frontend/CustomComboBox.h"
+#include "platform/text/TextField.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/Filters.h"
@@ -64,9 +68,9 @@ TEST_F(ShellNavigationTest, ChoosingALanguageBringsHeaderAndMainMenu) {
 TEST_F(ShellNavigationTest, SlideTimings) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    auto* play = main->createProcess.get();
+    auto* play = main->trophies.get();
     const double t0 = now();
-    main->putSection("createProcess");
+    main->putSection("trophies");
     EXPECT_TRUE(inHolder(play));
     EXPECT_FALSE(menu->mouseChildren()) << "the outgoing section takes no taps at once";
     EXPECT_EQ(play->beforeTweeningCalls, 1);
@@ -207,8 +211,8 @@ TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {
 
 TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     enterGame();
-    auto* play = main->createProcess.get();
-    main->putSection("createProcess");
+    auto* play = main->trophies.get();
+    main->putSection("trophies");
     advance(900);  // moving
     host->resize(800, 1280);
     EXPECT_TRUE(atCentre(play));
@@ -248,12 +252,27 @@ TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
     EXPECT_EQ(main->headerFilters->mask(), main->extraHeadersMask);
     go("createProcess");
     EXPECT_LT(main->headerFilters->y(), 0);
+    EXPECT_LT(main->headerCreate->y(), 0) << "the create header comes with the drawing step only";
+    // Through the first step to the drawing step.
+    auto& step1 = *main->createProcess->step1;
+    step1.categoryCombo->setSelectedIndex(0);
+    step1.categoryCombo->dispatchEvent(game::CustomComboBox::CHANGE);
+    step1.subcategoryCombo->setSelectedIndex(0);
+    step1.subcategoryCombo->dispatchEvent(game::CustomComboBox::CHANGE);
+    step1.inputBox->setText("cat");
+    step1.checkVisible();
+    ASSERT_TRUE(host->tap(*step1.bDraw));
+    advance(1900);
     EXPECT_DOUBLE_EQ(main->headerCreate->y(), 52);
     EXPECT_EQ(main->headerCreate->mask(), main->extraHeadersMask);
     EXPECT_EQ(main->headerFilters->mask(), nullptr) << "one band masks the bar shown last";
     // The create header's change button.
-    main->headerCreate->dispatchEvent(game::PlaceholderBar::RESET_CREATE);
-    EXPECT_EQ(main->createProcess->step1Returns, 1);
+    main->headerCreate->dispatchEvent(game::HeaderCreate::RESET_CREATE);
+    EXPECT_EQ(main->createProcess->currentStep(), game::CreateProcess::Step::One);
+    advance(1100);
+    EXPECT_LT(main->headerCreate->y(), 0);
+    go("playProcess");
+    go("createProcess");
     go("stats");
     EXPECT_LT(main->headerCreate->y(), 0);
 }

@@ -60,17 +60,17 @@ std::shared_ptr<MovieClip> cardBase(double w, double h, double r, double lift, d
     });
 }
 
-std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
+void captionLook(MovieClip& b, const std::string& name, Color c, double minWidth, double height) {
     const TextStyle style{height * 0.42, pal::white, true, platform::TextAlign::Center, 0.8};
     double widest = 0;
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan)
         widest = std::max(widest, measure(Captions::text(name, lan), style));
     double w = std::max(minWidth, widest + height * 0.9);
 
-    auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
-    b->setName(name);
+    b.setName(name);
+    b.setTotalFrames(Constants::LANGUAGE_COUNT);
     // Placed on every frame first, so the captions lie above it.
-    b->placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
+    b.placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
         auto text = Captions::text(name, lan);
         auto shade = textField("captionShade", {style.size, pal::slateDark, true, style.align, style.letterSpacing},
@@ -81,21 +81,31 @@ std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, d
         auto t = textField("caption", style, -w / 2, 0, w, height);
         t->setText(text);
         centerTextOn(*t, 0);
-        b->placeChild(shade, lan + 1, lan + 1);
-        b->placeChild(t, lan + 1, lan + 1);
+        b.placeChild(shade, lan + 1, lan + 1);
+        b.placeChild(t, lan + 1, lan + 1);
     }
-    b->gotoAndStop(1);
+    b.gotoAndStop(1);
+}
+
+void roundLook(MovieClip& b, const std::string& name, Color c, double radius, const IconFn& icon,
+               std::optional<double> iconSize, Point centre) {
+    b.setName(name);
+    b.addChild(circleBase(centre.x, centre.y, radius, c));
+    auto glyph = newShape("icon");
+    icon(glyph->graphics(), centre.x, centre.y, iconSize.value_or(radius * 1.05));
+    b.addChild(glyph);
+}
+
+std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
+    auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
+    captionLook(*b, name, c, minWidth, height);
     return b;
 }
 
 std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
                                             std::optional<double> iconSize, Point centre) {
     auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName(name);
-    b->addChild(circleBase(centre.x, centre.y, radius, c));
-    auto glyph = newShape("icon");
-    icon(glyph->graphics(), centre.x, centre.y, iconSize.value_or(radius * 1.05));
-    b->addChild(glyph);
+    roundLook(*b, name, c, radius, icon, iconSize, centre);
     return b;
 }
 

@@ -28,6 +28,13 @@ std::shared_ptr<platform::MovieClip> circleBase(double cx, double cy, double r, 
 std::shared_ptr<platform::MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
                                               double downShadow);
 
+// The look of a captioned pill centred on its origin, given to a clip of
+// any kind: the caption of `name` on frame lan + 1 over a `base` backing.
+void captionLook(platform::MovieClip& b, const std::string& name, Color c, double minWidth = 150,
+                 double height = PILL_HEIGHT);
+// The look of a round button centred on `centre`: a `base` backing and a white pictogram.
+void roundLook(platform::MovieClip& b, const std::string& name, Color c, double radius, const IconFn& icon,
+               std::optional<double> iconSize = {}, Point centre = {});
 // A pill centred on its origin with the caption of `name` on frame lan + 1.
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
                                               double height = PILL_HEIGHT);

@@ -5,7 +5,6 @@
 #include "game/art/Type.h"
 #include "game/frontend/AudioButton.h"
 #include "game/frontend/MultiLanguageButton.h"
-#include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 
 namespace game::art::placeholder {
@@ -25,10 +24,8 @@ struct Look {
 
 void cardsIcon(Graphics& g, double cx, double cy, double s, Color c) { icon::cards(g, cx, cy, s, c, pal::red); }
 void gearIcon(Graphics& g, double cx, double cy, double s, Color c) { icon::gear(g, cx, cy, s, c, pal::purple); }
-void pencilIcon(Graphics& g, double cx, double cy, double s, Color c) { icon::pencil(g, cx, cy, s, c, pal::orange); }
 
 Look lookOf(const std::string& section) {
-    if (section == "createProcess") return {pal::orange, pencilIcon};
     if (section == "myTolvo" || section == "shareTolvo") return {pal::red, cardsIcon};
     if (section == "trophies") return {0xF5B800, icon::trophy};
     if (section == "stats") return {pal::pink, icon::stats};
@@ -36,15 +33,6 @@ Look lookOf(const std::string& section) {
     return {pal::lightBlue, icon::info};
 }
 
-std::shared_ptr<Sprite> strip(Color accent) {
-    auto bg = std::make_shared<Sprite>();
-    bg->setName("background");
-    auto& g = bg->graphics();
-    softShadow(g, 0, 0, 1000, BAR_HEIGHT, 0, 4, 8, 0.14);
-    roundRect(g, 0, 0, 1000, BAR_HEIGHT, 0, pal::white, 0.96);
-    roundRect(g, 0, BAR_HEIGHT - 4, 1000, 4, 0, accent, 0.9);
-    return bg;
-}
 
 }  // namespace
 
@@ -81,14 +69,5 @@ void buildSection(PlaceholderSection& section, const std::string& sectionName, b
     section.addChild(panel);
 }
 
-void buildCreateBar(PlaceholderBar& bar) {
-    bar.addChild(strip(pal::orange));
-    auto label = textField("label", {20, pal::slate, true, platform::TextAlign::Left, 0.3}, 16, 0, 300, 30);
-    label->setAutoSize(platform::TextFieldAutoSize::Left);
-    bar.addChild(label);
-    auto change = button::caption("bChange", pal::orange, 120, 40);
-    change->setY(BAR_HEIGHT / 2 - 3);
-    bar.addChild(change);
-}
 
 }  // namespace game::art::placeholder
