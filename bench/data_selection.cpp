@@ -17,11 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Data.h"
-#include "game/utils/PackedDrawing.h"
 #include "platform/core/Scheduler.h"
 #include "platform/net/RemotingConnection.h"
 #include "platform/storage/Storage.h"
 #include "platform/system/Analytics.h"
+#include "riddle/PackedDrawing.h"
 
 using nlohmann::json;
 
@@ -55,7 +55,7 @@ struct Model {
         platform::Storage::overrideRoot(root);
         platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
 
-        const std::string drawing = packed ? game::PackedDrawing::pack(drawingOf(20000)) : drawingOf(20000);
+        const std::string drawing = packed ? riddle::PackedDrawing::pack(drawingOf(20000)) : drawingOf(20000);
         json solved = json::array(), banned = json::array();
         for (int i = 0; i < 1001; ++i) {
             solved.push_back(900000 + i);

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "game/DrawingString.h"
 #include "game/NewCardAnim.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/DrawingString.h"
 
-using game::DrawingString;
+using riddle::DrawingString;
 
 namespace {
 
@@ -24,11 +24,11 @@ void checkRoundTrip(std::string_view text) {
         auto card = DrawingString::readCard(piece);
         if (card.strokes.size() > DrawingString::MAX_STROKES_PER_CARD) __builtin_trap();
         std::size_t points = 0;
-        std::vector<game::StrokeRecord> whole;
+        std::vector<riddle::StrokeRecord> whole;
         for (const auto& s : card.strokes) {
             points += s.points.size();
             if (s.color > 0xFFFFFF) __builtin_trap();
-            game::StrokeRecord r{s.color, {}};
+            riddle::StrokeRecord r{s.color, {}};
             for (const auto& p : s.points) {
                 if (p.x < -DrawingString::COORD_LIMIT || p.x > DrawingString::COORD_LIMIT) __builtin_trap();
                 if (p.valid) r.coords.push_back({p.x, p.y});
@@ -60,7 +60,7 @@ long long replayBound(std::string_view text) {
         auto card = DrawingString::readCard(pieces[i]);
         long long steps = 0;
         for (const auto& s : card.strokes) steps += static_cast<long long>(s.points.size());
-        frames += steps / card.speed + 2;
+        frames += steps / game::DrawTolvo::speedOf(card) + 2;
     }
     return frames;
 }

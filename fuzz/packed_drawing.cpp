@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <string>
 
-#include "game/utils/Base64.h"
-#include "game/utils/PackedDrawing.h"
 #include "platform/core/Utf8.h"
+#include "riddle/Base64.h"
+#include "riddle/PackedDrawing.h"
 
-using game::PackedDrawing;
+using riddle::PackedDrawing;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    (void)game::Base64::decode(input);
+    (void)riddle::Base64::decode(input);
 
     // As Base64 text after the prefix, and as the zlib bytes themselves.
-    for (const std::string& text : {"ZLIB:" + input, "ZLIB:" + game::Base64::encode(input)}) {
+    for (const std::string& text : {"ZLIB:" + input, "ZLIB:" + riddle::Base64::encode(input)}) {
         std::string error;
         auto out = PackedDrawing::unpack(text, &error);
         if (!out) {

@@ -69,8 +69,8 @@ Document parse(std::string_view xmlText, std::string_view what) {
         if (doc.find(std::string_view(node.name())) != doc.end()) continue;
         Entry entry;
         entry.text = textOf(node);
-        for (auto item : node.children())
-            if (item.type() == pugi::node_element) entry.items.push_back(textOf(item));
+        // Only <copy> children are items: a note or a stray element does not shift the indexes.
+        for (auto item : node.children("copy")) entry.items.push_back(textOf(item));
         doc.emplace(node.name(), std::move(entry));
     }
     return doc;

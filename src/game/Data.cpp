@@ -17,11 +17,12 @@
 #include "game/utils/GamecenterLeaderboard.h"
 #include "game/utils/GamecenterManager.h"
 #include "game/utils/JsonValues.h"
-#include "game/utils/PackedDrawing.h"
 #include "game/utils/StringUtils.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/net/AmfRemotingConnection.h"
+#include "riddle/PackedDrawing.h"
+#include "riddle/RemoteMethods.h"
 
 namespace game {
 
@@ -146,6 +147,18 @@ Data::~Data() {
 void Data::flush() {
     for (auto* f : {settings_.get(), stats_.get(), history_.get(), tutorialStatus.get()})
         if (f) f->flush();
+}
+
+void Data::shutdown() {
+    auto last = std::move(data);
+    if (last) last->flush();
+    // Other file objects too, while the frame clock they would wait for is still there.
+    FileObject::flushAll();
+}
+
+int Data::addCounter(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
 void Data::onDeactivate() { FileObject::flushAll(); }
@@ -327,19 +340,19 @@ void Data::report(const char* method, int id) {
 
 void Data::addSolvedTolvo(int id) {
     addToHistory("solvedTolvo", id);
-    setSolved(solved() + 1);
-    report(SOLVED_TOLVO, id);
+    setSolved(addCounter(solved(), 1));
+    report(riddle::RemoteMethods::SOLVED_TOLVO, id);
 }
 
 void Data::addPassedTolvo(int id) {
     addToHistory("passedTolvo", id);
-    setPassed(passed() + 1);
-    report(PASSED_TOLVO, id);
+    setPassed(addCounter(passed(), 1));
+    report(riddle::RemoteMethods::PASSED_TOLVO, id);
 }
 
 void Data::addBannedTolvo(int id) {
     addToHistory("bannedTolvo", id);
-    report(REPORT_ABUSE, id);
+    report(riddle::RemoteMethods::REPORT_ABUSE, id);
 }
 
 void Data::addCreatedTolvo(int id) {
@@ -407,7 +420,7 @@ void Data::init(int language) {
         buffer->setFile(DataStorage::fileCache / cacheFileName(static_cast<int>(i)));
         const int categoryId = categories[i].id;
         // Made at each send: safe mode and the history lists of that moment.
-        buffer->setDataSource(DataBuffer::DataSource{gateway, GET_TOLVOS, [this, code, categoryId] {
+        buffer->setDataSource(DataBuffer::DataSource{gateway, riddle::RemoteMethods::GET_TOLVOS, [this, code, categoryId] {
                                                           return json::array({code, categoryId, safeMode() ? "y" : "n", 0,
                                                                               solvedTolvo(), bannedTolvo(),
                                                                               json::array()});
@@ -499,7 +512,7 @@ std::shared_ptr<pugi::xml_document> Data::buildDocument(const json& record, std:
         error = "the record has no drawing";
         return nullptr;
     }
-    auto plain = PackedDrawing::unpack(drawing->get_ref<const std::string&>(), &error);
+    auto plain = riddle::PackedDrawing::unpack(drawing->get_ref<const std::string&>(), &error);
     if (!plain) return nullptr;
 
     auto doc = std::make_shared<pugi::xml_document>();

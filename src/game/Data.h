@@ -54,14 +54,6 @@ public:
     static constexpr const char* CHANGE_SWATCH = "changeSwatch";
     static constexpr const char* TROPHY = "DataTrophy";
 
-    static constexpr const char* INIT = "Main/init";
-    static constexpr const char* GET_TOLVOS = "Main/get_tolvos";
-    static constexpr const char* GET_MY_TOLVOS = "Main/get_my_tolvos";
-    static constexpr const char* PUT_TOLVO = "Main/put_tolvo";
-    static constexpr const char* SOLVED_TOLVO = "Main/solved_tolvo";
-    static constexpr const char* PASSED_TOLVO = "Main/passed_tolvo";
-    static constexpr const char* REPORT_ABUSE = "Main/report_abuse";
-
     static constexpr const char* SETTINGS_FILE = "settings.txt";
     static constexpr const char* STATS_FILE = "stats.txt";
     static constexpr const char* HISTORY_FILE = "history.txt";
@@ -92,6 +84,11 @@ public:
     void reset();
     // Writes every pending file save now (deactivation, quit).
     void flush();
+    // Quitting: writes what is pending and releases the model while the
+    // runtime it uses (scheduler, storage) still stands, before the host goes.
+    static void shutdown();
+    // a + b within the stored range of a counter (0 to INT_MAX): edited files can hold anything.
+    static int addCounter(int a, int b);
 
     // --- settings.txt ---
     std::string userID() const;
@@ -183,7 +180,7 @@ public:
     std::optional<int> newCategory;
     std::optional<int> newSubcategory;
     std::vector<std::shared_ptr<CreatedCard>> createdCards;
-    // The share code of the riddle the share screen offers.
+    // The share code of the riddle the share screen shows next.
     std::string tolvoBeingShared;
     std::shared_ptr<FileObject> tutorialStatus;
     std::shared_ptr<FlurryManager> flurryManager;

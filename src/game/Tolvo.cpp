@@ -12,6 +12,7 @@
 #include "game/art/ShellArt.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/SectionHooks.h"
+#include "game/frontend/UnmaskedHeight.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
 #include "game/sections/CreateProcess.h"
@@ -22,6 +23,11 @@
 #include "game/sections/play/Solved.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
+#include "game/sections/Info.h"
+#include "game/sections/ShareTolvo.h"
+#include "game/sections/Stats.h"
+#include "game/sections/Trophies.h"
+#include "game/sections/UserOptions.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
@@ -146,12 +152,12 @@ void Tolvo::init2() {
     mainMenu = std::make_shared<MainMenuSection>();
     playProcess = std::make_shared<PlaySection>();
     createProcess = std::make_shared<CreateSection>();
-    trophies = std::make_shared<PlayerScreen>("trophies", Opt{"trophiesTitle", true, "", false});
-    stats = std::make_shared<PlayerScreen>("stats", Opt{"statsTitle", true, "", false});
-    info = std::make_shared<PlayerScreen>("info", Opt{"infoTitle", true, "", false});
-    myTolvo = std::make_shared<PlayerScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
-    userOptions = std::make_shared<PlayerScreen>("userOptions", Opt{"userOptionsTitle", true, "", true});
-    shareTolvo = std::make_shared<PlayerScreen>("shareTolvo", Opt{"shareTitle", true, "", false});
+    trophies = std::make_shared<Trophies>();
+    stats = std::make_shared<Stats>();
+    info = std::make_shared<Info>();
+    myTolvo = std::make_shared<OwnTolvoScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
+    userOptions = std::make_shared<UserOptions>();
+    shareTolvo = std::make_shared<ShareTolvo>();
     headerFilters = std::make_shared<FiltersBar>();
     headerCreate = std::make_shared<CreateBar>();
     for (LiquidComponent* c : {static_cast<LiquidComponent*>(header.get()), static_cast<LiquidComponent*>(headerFilters.get()),
@@ -228,9 +234,12 @@ void Tolvo::setScreenSize(int width, int height) {
     if (!currSection.empty()) {
         if (auto s = sectionNamed(currSection)) {
             guarded([&] {
-                // A slide cut short by the new size still ends as a slide does.
-                tweener().killTweensOf(s.get(), true);
+                bool sliding = tweener().isTweening(s.get());
+                tweener().killTweensOf(s.get());
                 s->setPosition(centerX, centerY);
+                // A slide cut short by the new size still ends as a slide does, once
+                // everything (this class, the section itself) is laid out for that size.
+                if (sliding) tweener().delayedCall(0, slideDone(s, true));
             });
         }
     }
@@ -267,7 +276,8 @@ bool Tolvo::inHistory(const std::string& name) {
 }
 
 void Tolvo::putSection(const std::string& s, bool now) {
-    if (s == currSection) return;
+    // On the way to the language screen nothing more comes in.
+    if (s == currSection || leavingForLanguage_) return;
     std::shared_ptr<LiquidComponent> incoming;
     if (!s.empty()) {
         incoming = sectionNamed(s);
@@ -311,11 +321,17 @@ void Tolvo::putSection(const std::string& s, bool now) {
     trackEvent("section/" + s);
 }
 
-void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now) {
+Callback Tolvo::slideDone(const std::shared_ptr<LiquidComponent>& section, bool in) {
     std::weak_ptr<LiquidComponent> weak = section;
-    auto done = Callback::keyed(this, section.get(), [this, weak, in] {
+    return Callback::keyed(this, section.get(), [this, weak, in] {
         if (auto s = weak.lock()) slideEnded(s, in);
     });
+}
+
+void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now) {
+    auto done = slideDone(section, in);
+    // An end still owed from a resize is replaced by this slide's.
+    tweener().killDelayedCallsTo(done.key());
     platform::TweenOptions o;
     o.overwrite = true;
     o.onComplete = done;
@@ -362,17 +378,18 @@ void Tolvo::backToLastSection() {
 void Tolvo::enterHeaders() {
     if (!headerHolder) return;
     if (headerFilters) {
-        headerFilters->setY(-headerFilters->height());
+        headerFilters->setY(-unmaskedHeight(*headerFilters));
         headerHolder->addChild(headerFilters);
     }
     if (headerCreate) {
-        headerCreate->setY(-2 * headerCreate->height());
+        headerCreate->setY(-2 * unmaskedHeight(*headerCreate));
         headerCreate->addEventListener(HeaderCreate::RESET_CREATE, this, &Tolvo::resetCreate);
         headerHolder->addChild(headerCreate);
     }
     headerHolder->addChild(extraHeadersMask);
     if (header) {
         header->setY(-header->height());
+        header->setMouseChildren(true);
         headerHolder->addChild(header);
         tweener().to(header, 1, {{Prop::Y, 0}}, {.ease = Ease::QuartOut, .overwrite = true});
     }
@@ -387,7 +404,9 @@ void Tolvo::showBar(LiquidComponent* bar, LiquidComponent* other, double seconds
 }
 
 void Tolvo::hideBar(LiquidComponent* bar, double heights) {
-    if (bar) tweener().to(bar, 1, {{Prop::Y, -heights * bar->height()}}, {.ease = Ease::CubicIn, .overwrite = true});
+    // Out of sight by its whole height, not the part the band lets through.
+    if (bar)
+        tweener().to(bar, 1, {{Prop::Y, -heights * unmaskedHeight(*bar)}}, {.ease = Ease::CubicIn, .overwrite = true});
 }
 
 void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }
@@ -403,6 +422,9 @@ void Tolvo::resetCreate() {
 
 void Tolvo::goToLanguageScreen() {
     putSection("");
+    leavingForLanguage_ = true;
+    // Deaf while it leaves: a quick tap must not bring a section in under the language screen.
+    if (header) header->setMouseChildren(false);
     if (headerFilters) tweener().to(headerFilters, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
     if (headerCreate) tweener().to(headerCreate, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
     if (header) tweener().to(header, 1, {{Prop::Y, -100}}, {.ease = Ease::QuartOut, .overwrite = true});
@@ -448,6 +470,7 @@ void Tolvo::languageSelected() {
 }
 
 void Tolvo::gotoGame() {
+    leavingForLanguage_ = false;
     tweener().delayedCall(0.9, this, &Tolvo::enterHeaders);
     tweener().delayedCall(0.9, this, &Tolvo::putMainMenu);
     if (platform::Capabilities::hasBackKey() && stage()) {

@@ -29,13 +29,18 @@ class MainMenu;
 class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
+class Info;
+class ShareTolvo;
+class Stats;
+class Trophies;
+class UserOptions;
 
 // What stands behind each section name until the sections and the tutorial
 // land; each of these lines changes to the real class then.
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = CreateProcess;       // TutorializedCreateProcess
-using PlayerScreen = PlaceholderSection;   // Trophies, Stats, Info, MyTolvo, UserOptions, ShareTolvo
+using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
 using FiltersBar = Filters;
 using CreateBar = HeaderCreate;
 
@@ -76,12 +81,12 @@ public:
     std::shared_ptr<MainMenuSection> mainMenu;
     std::shared_ptr<PlaySection> playProcess;
     std::shared_ptr<CreateSection> createProcess;
-    std::shared_ptr<PlayerScreen> trophies;
-    std::shared_ptr<PlayerScreen> stats;
-    std::shared_ptr<PlayerScreen> info;
-    std::shared_ptr<PlayerScreen> myTolvo;
-    std::shared_ptr<PlayerScreen> userOptions;
-    std::shared_ptr<PlayerScreen> shareTolvo;
+    std::shared_ptr<Trophies> trophies;
+    std::shared_ptr<Stats> stats;
+    std::shared_ptr<Info> info;
+    std::shared_ptr<OwnTolvoScreen> myTolvo;
+    std::shared_ptr<UserOptions> userOptions;
+    std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;
     std::shared_ptr<CreateBar> headerCreate;
 
@@ -152,12 +157,16 @@ private:
 
     void setProgress(double p);
     void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
+    // The end of a section's slide, one identity per section.
+    platform::Callback slideDone(const std::shared_ptr<LiquidComponent>& section, bool in);
     void slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in);
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
+    // From goToLanguageScreen until the next language is chosen.
+    bool leavingForLanguage_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/net/amf/AmfPacket.h"
+#include "riddle/RemoteMethods.h"
 #include "server/Catalogue.h"
 #include "server/GameStore.h"
 #include "server/PublishDocument.h"
@@ -79,10 +80,11 @@ nlohmann::json Gateway::fault(const std::string& code, const std::string& text) 
 }
 
 Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json& args) {
+    using riddle::RemoteMethods;
     try {
-        if (method == "Main/init") return {true, success(store_.counts())};
+        if (method == RemoteMethods::INIT) return {true, success(store_.counts())};
 
-        if (method == "Main/get_tolvos") {
+        if (method == RemoteMethods::GET_TOLVOS) {
             const auto& lan = textArg(args, 0);
             auto category = integerArg(args, 1);
             const auto& safe = textArg(args, 2);
@@ -97,7 +99,7 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
             return {true, success(store_.riddles(lan, static_cast<int>(category), safe == "y", excluded, kBatchSize))};
         }
 
-        if (method == "Main/get_my_tolvos") {
+        if (method == RemoteMethods::GET_MY_TOLVOS) {
             auto ids = idListArg(args, 0);
             nlohmann::json records = nlohmann::json::array();
             for (std::size_t i = 0; i < ids.size() && i < kBatchSize; ++i)
@@ -106,7 +108,7 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
             return {true, success(std::move(records))};
         }
 
-        if (method == "Main/put_tolvo") {
+        if (method == RemoteMethods::PUT_TOLVO) {
             std::string why;
             auto doc = PublishDocument::parse(textArg(args, 0), why);
             if (!doc) return {true, refusal(why)};
@@ -116,11 +118,11 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
         }
 
         GameStore::Counter counter;
-        if (method == "Main/solved_tolvo")
+        if (method == RemoteMethods::SOLVED_TOLVO)
             counter = GameStore::Counter::Solved;
-        else if (method == "Main/passed_tolvo")
+        else if (method == RemoteMethods::PASSED_TOLVO)
             counter = GameStore::Counter::Passed;
-        else if (method == "Main/report_abuse")
+        else if (method == RemoteMethods::REPORT_ABUSE)
             counter = GameStore::Counter::Reported;
         else
             return {false, fault("Server.UnknownMethod", "no method " + method)};

@@ -5,8 +5,9 @@
 #include <charconv>
 
 #include "platform/core/Utf8.h"
+#include "riddle/DrawingString.h"
+#include "riddle/PackedDrawing.h"
 #include "server/Catalogue.h"
-#include "server/DrawingText.h"
 
 namespace server {
 
@@ -75,7 +76,8 @@ std::optional<PublishDocument> PublishDocument::parse(std::string_view xml, std:
         return std::nullopt;
     }
     d.drawing = text("drawing");
-    if (!DrawingText::isValid(d.drawing)) {
+    const auto plain = riddle::PackedDrawing::unpack(d.drawing);
+    if (!plain || !riddle::DrawingString::isValid(*plain)) {
         error = "bad drawing";
         return std::nullopt;
     }

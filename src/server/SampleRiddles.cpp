@@ -5,117 +5,228 @@
 #include <cmath>
 #include <numbers>
 
+#include "riddle/DrawingString.h"
 #include "server/Catalogue.h"
 
 namespace server {
 
 namespace {
 
-// Palette colours, as the game's swatches hold them.
-enum Colour : int {
-    Black = 0, Grey = 6710886, Silver = 13421772, DarkBlue = 102, DarkGreen = 13056, DarkRed = 6684672,
-    Blue = 1462744, Green = 39168, Red = 15597568, LightBlue = 6737151, LightGreen = 6736896,
-    Orange = 16750848, Purple = 10027161, Pink = 16724889, Yellow = 16763904, Brown = 6697728, Skin = 16754314,
-};
-
-struct Point {
-    int x, y;
-};
-struct Stroke {
-    int colour;
-    std::vector<Point> points;
-};
-using Card = std::vector<Stroke>;
+using riddle::StrokePoint;
+using riddle::StrokeRecord;
+using Card = std::vector<StrokeRecord>;
 using Drawing = std::vector<Card>;
 
-Point clamp(double x, double y) {
+// Palette colours, as the game's swatches hold them.
+enum Colour : std::uint32_t {
+    Black = 0x000000, Grey = 0x666666, Silver = 0xCCCCCC, DarkBlue = 0x000066, DarkGreen = 0x003300,
+    DarkRed = 0x660000, Blue = 0x1651D8, Green = 0x009900, Red = 0xEE0000, LightBlue = 0x66CCFF,
+    LightGreen = 0x66CC00, Orange = 0xFF9900, Purple = 0x990099, Pink = 0xFF3399, Yellow = 0xFFCC00,
+    Brown = 0x663300, Skin = 0xFFA68A,
+};
+
+struct P {
+    double x, y;
+};
+
+StrokePoint unit(double x, double y) {
     return {std::clamp(static_cast<int>(std::lround(x)), SampleRiddles::kMinX, SampleRiddles::kMaxX),
             std::clamp(static_cast<int>(std::lround(y)), SampleRiddles::kMinY, SampleRiddles::kMaxY)};
 }
 
-Stroke line(int colour, std::initializer_list<Point> pts) {
-    Stroke s{colour, {}};
-    for (auto p : pts) s.points.push_back(clamp(p.x, p.y));
+// --- pens: each makes one stroke ---
+
+StrokeRecord line(Colour c, std::initializer_list<P> pts) {
+    StrokeRecord s{c, {}};
+    for (auto p : pts) s.coords.push_back(unit(p.x, p.y));
     return s;
 }
 
-// An elliptic arc from a0 to a1 degrees (0 = right, growing clockwise on screen).
-Stroke arc(int colour, double cx, double cy, double rx, double ry, double a0, double a1, int steps = 20) {
-    Stroke s{colour, {}};
+// An elliptic arc from a0 to a1 degrees (0 = right, 90 = down: y grows downward).
+StrokeRecord arc(Colour c, double cx, double cy, double rx, double ry, double a0, double a1, int steps = 20) {
+    StrokeRecord s{c, {}};
     for (int i = 0; i <= steps; ++i) {
-        double a = (a0 + (a1 - a0) * i / steps) * std::numbers::pi / 180.0;
-        s.points.push_back(clamp(cx + rx * std::cos(a), cy + ry * std::sin(a)));
+        const double a = (a0 + (a1 - a0) * i / steps) * std::numbers::pi / 180.0;
+        s.coords.push_back(unit(cx + rx * std::cos(a), cy + ry * std::sin(a)));
     }
     return s;
 }
 
-Stroke circle(int colour, double cx, double cy, double r) { return arc(colour, cx, cy, r, r, 0, 360, 24); }
+StrokeRecord ellipse(Colour c, double cx, double cy, double rx, double ry) { return arc(c, cx, cy, rx, ry, 0, 360, 28); }
+StrokeRecord circle(Colour c, double cx, double cy, double r) { return ellipse(c, cx, cy, r, r); }
 
-Stroke wave(int colour, double x0, double x1, double y, double amp, int humps) {
-    Stroke s{colour, {}};
+// A filled round patch: a spiral from the rim inwards, tight enough for the pen's width.
+StrokeRecord disc(Colour c, double cx, double cy, double r) {
+    StrokeRecord s{c, {}};
+    const int turns = std::max(1, static_cast<int>(r / 5));
+    for (int i = 0; i <= turns * 20; ++i) {
+        const double a = i * 2 * std::numbers::pi / 20, rr = r * (1 - static_cast<double>(i) / (turns * 20));
+        s.coords.push_back(unit(cx + rr * std::cos(a), cy + rr * std::sin(a)));
+    }
+    return s;
+}
+
+StrokeRecord box(Colour c, double x0, double y0, double x1, double y1) {
+    return line(c, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+}
+
+// A filled rectangle: a zigzag of lines across it.
+StrokeRecord block(Colour c, double x0, double y0, double x1, double y1) {
+    StrokeRecord s{c, {}};
+    bool left = true;
+    for (double y = y0; y <= y1 + 0.01; y += 5, left = !left) {
+        s.coords.push_back(unit(left ? x0 : x1, y));
+        s.coords.push_back(unit(left ? x1 : x0, y));
+    }
+    return s;
+}
+
+StrokeRecord wave(Colour c, double x0, double x1, double y, double amp, int humps) {
+    StrokeRecord s{c, {}};
     const int steps = humps * 8;
     for (int i = 0; i <= steps; ++i) {
-        double t = static_cast<double>(i) / steps;
-        s.points.push_back(clamp(x0 + (x1 - x0) * t, y - amp * std::sin(t * humps * 2 * std::numbers::pi)));
+        const double t = static_cast<double>(i) / steps;
+        s.coords.push_back(unit(x0 + (x1 - x0) * t, y - amp * std::sin(t * humps * 2 * std::numbers::pi)));
     }
     return s;
 }
 
-Stroke star(int colour, double cx, double cy, double r) {
-    Stroke s{colour, {}};
+StrokeRecord star(Colour c, double cx, double cy, double r) {
+    StrokeRecord s{c, {}};
     for (int i = 0; i <= 10; ++i) {
-        double a = (-90 + 36.0 * i) * std::numbers::pi / 180.0;
-        double rr = (i % 2) ? r * 0.45 : r;
-        s.points.push_back(clamp(cx + rr * std::cos(a), cy + rr * std::sin(a)));
+        const double a = (-90 + 36.0 * i) * std::numbers::pi / 180.0, rr = (i % 2) ? r * 0.45 : r;
+        s.coords.push_back(unit(cx + rr * std::cos(a), cy + rr * std::sin(a)));
     }
     return s;
 }
 
-std::string write(const Drawing& d) {
-    std::string out;
-    for (std::size_t c = 0; c < d.size(); ++c) {
-        if (c) out += 'X';
-        for (std::size_t s = 0; s < d[c].size(); ++s) {
-            if (s) out += 'B';
-            out += std::to_string(d[c][s].colour) + 'A';
-            for (std::size_t p = 0; p < d[c][s].points.size(); ++p) {
-                if (p) out += ':';
-                out += std::to_string(d[c][s].points[p].x) + ',' + std::to_string(d[c][s].points[p].y);
-            }
-        }
+// `s` turned by `degrees` (clockwise on screen) around (cx, cy).
+StrokeRecord turned(StrokeRecord s, double degrees, double cx, double cy) {
+    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), n = std::sin(a);
+    for (auto& p : s.coords) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        p = unit(cx + dx * c - dy * n, cy + dx * n + dy * c);
     }
-    return out;
+    return s;
 }
+
+// A raindrop with its tip up.
+StrokeRecord drop(Colour c, double x, double y, double r) {
+    StrokeRecord s = arc(c, x, y, r, r, -30, 210, 12);
+    s.coords.push_back(unit(x, y - 2.4 * r));
+    s.coords.push_back(s.coords.front());
+    return s;
+}
+
+// --- places ---
 
 Drawing island() {
-    return {{wave(Blue, -150, 150, 110, 10, 4), arc(Yellow, 0, 90, 110, 40, 180, 360),
-             line(Brown, {{10, 60}, {5, 0}, {-5, -60}, {-20, -110}}),
-             arc(Green, -50, -110, 35, 20, 180, 360, 10), arc(Green, 10, -110, 35, 20, 180, 360, 10),
-             circle(Orange, 110, -140, 25)}};
+    return {{wave(Blue, -155, 155, 120, 10, 4), wave(Blue, -155, 155, 160, 10, 4),
+             arc(Yellow, 0, 110, 120, 45, 180, 360), line(Brown, {{15, 75}, {10, 10}, {0, -50}, {-15, -100}}),
+             arc(Green, -55, -85, 45, 30, 190, 340, 10), arc(Green, 25, -85, 45, 30, 200, 350, 10),
+             arc(Green, -45, -115, 35, 40, 250, 350, 8), arc(Green, 10, -120, 35, 40, 190, 290, 8),
+             disc(Orange, 115, -145, 25)}};
 }
 
 Drawing volcano() {
-    return {{line(Brown, {{-150, 150}, {-40, -60}, {40, -60}, {150, 150}}), line(Red, {{-40, -60}, {-60, 10}, {-45, 60}}),
-             line(Red, {{40, -60}, {60, 0}, {50, 50}}), circle(Grey, -10, -110, 25), circle(Grey, 30, -150, 30)}};
+    return {{line(Brown, {{-155, 160}, {-45, -60}, {45, -60}, {155, 160}}), line(Brown, {{-155, 160}, {155, 160}}),
+             line(Red, {{-45, -60}, {-60, 10}, {-40, 60}, {-55, 110}}), line(Red, {{45, -60}, {60, 0}, {45, 60}}),
+             line(Orange, {{-20, -70}, {-40, -120}}), line(Orange, {{0, -70}, {0, -130}}),
+             line(Orange, {{20, -70}, {40, -120}}), circle(Grey, -30, -150, 22), circle(Grey, 15, -165, 25),
+             circle(Grey, 60, -170, 20)}};
 }
 
 Drawing pyramid() {
     return {{line(Yellow, {{-140, 120}, {0, -110}, {140, 120}, {-140, 120}}), line(Orange, {{0, -110}, {40, 120}}),
-             circle(Orange, 110, -150, 22), line(Brown, {{-160, 130}, {160, 130}})},
+             disc(Orange, 110, -150, 22), line(Brown, {{-160, 130}, {160, 130}})},
             {line(Yellow, {{-150, 100}, {-80, -20}, {-10, 100}, {-150, 100}}),
-             line(Yellow, {{-20, 100}, {60, -60}, {140, 100}, {-20, 100}})}};
+             line(Yellow, {{-20, 100}, {60, -60}, {140, 100}, {-20, 100}}), line(Brown, {{-160, 110}, {160, 110}})}};
 }
 
 Drawing mountain() {
     return {{line(Grey, {{-160, 140}, {-60, -100}, {10, 20}, {70, -140}, {160, 140}}),
              line(LightBlue, {{-85, -40}, {-60, -100}, {-35, -40}, {-60, -55}, {-85, -40}}),
-             line(LightBlue, {{45, -80}, {70, -140}, {95, -80}, {70, -95}, {45, -80}}), circle(Yellow, -120, -150, 20)}};
+             line(LightBlue, {{45, -80}, {70, -140}, {95, -80}, {70, -95}, {45, -80}}), disc(Yellow, -120, -150, 20),
+             line(Green, {{-160, 150}, {160, 150}})}};
 }
+
+Drawing eiffelTower() {
+    return {{line(Brown, {{-115, 170}, {-75, 90}, {-45, 20}, {-24, -60}, {-10, -150}, {0, -185}}),
+             line(Brown, {{115, 170}, {75, 90}, {45, 20}, {24, -60}, {10, -150}, {0, -185}}),
+             arc(Brown, 0, 170, 55, 55, 180, 360, 12), line(Brown, {{-85, 90}, {85, 90}}),
+             line(Brown, {{-52, 20}, {52, 20}}), line(Brown, {{-30, -60}, {30, -60}}),
+             line(Grey, {{-70, 90}, {40, 20}, {-40, 20}, {70, 90}}), line(Grey, {{-42, 20}, {22, -60}, {-22, -60}, {42, 20}}),
+             line(Grey, {{-20, -60}, {9, -150}, {-9, -150}, {20, -60}}), line(Green, {{-160, 172}, {160, 172}})}};
+}
+
+Drawing leaningTower() {
+    Card tower;
+    const auto lean = [](StrokeRecord s) { return turned(std::move(s), 10, 0, 160); };
+    tower.push_back(lean(box(Grey, -55, -150, 55, 160)));
+    for (double y : {-110.0, -65.0, -20.0, 25.0, 70.0, 115.0}) tower.push_back(lean(line(Grey, {{-55, y}, {55, y}})));
+    for (double y : {-110.0, -65.0, -20.0, 25.0, 70.0, 115.0})
+        for (double x : {-35.0, 0.0, 35.0}) tower.push_back(lean(arc(Black, x, y + 35, 10, 22, 180, 360, 6)));
+    tower.push_back(lean(box(Grey, -40, -185, 40, -150)));
+    tower.push_back(line(Green, {{-160, 165}, {160, 165}}));
+    return {tower};
+}
+
+Drawing statueOfLiberty() {
+    return {{circle(Green, 0, -45, 24), line(Green, {{-20, -65}, {-40, -90}}), line(Green, {{-8, -70}, {-14, -100}}),
+             line(Green, {{8, -70}, {14, -100}}), line(Green, {{20, -65}, {40, -90}}),
+             line(Green, {{20, -15}, {45, -60}, {60, -130}}), line(Green, {{50, -130}, {70, -130}, {66, -145}, {54, -145}, {50, -130}}),
+             line(Orange, {{60, -145}, {52, -165}, {60, -185}, {68, -165}, {60, -145}}),
+             line(Green, {{-30, -15}, {30, -15}, {55, 135}, {-55, 135}, {-30, -15}}),
+             box(Green, -62, 10, -32, 60), line(Green, {{-20, 20}, {0, 60}, {20, 20}}),
+             block(Grey, -75, 140, 75, 180)}};
+}
+
+Drawing desert() {
+    return {{disc(Orange, 100, -130, 35), arc(Yellow, -70, 170, 130, 70, 180, 360), arc(Yellow, 90, 175, 120, 50, 180, 360),
+             line(Green, {{-20, 130}, {-20, -60}, {0, -80}, {20, -60}, {20, 130}}),
+             line(Green, {{-20, 30}, {-55, 30}, {-60, -30}}), line(Green, {{-45, 30}, {-45, -20}}),
+             line(Green, {{20, 0}, {55, 0}, {55, -50}}), line(Green, {{40, 0}, {40, -40}})}};
+}
+
+Drawing waterfall() {
+    return {{line(Grey, {{-160, -120}, {-60, -120}, {-60, 100}, {-160, 100}}),
+             line(Grey, {{160, -120}, {60, -120}, {60, 100}, {160, 100}}),
+             line(Blue, {{-60, -120}, {60, -120}}),
+             turned(wave(Blue, -110, 110, -40, 6, 4), 90, -40, -40), turned(wave(Blue, -110, 110, 0, 6, 4), 90, 0, 0),
+             turned(wave(Blue, -110, 110, 40, 6, 4), 90, 40, 40), arc(LightBlue, -40, 130, 30, 20, 180, 360, 8),
+             arc(LightBlue, 0, 125, 30, 25, 180, 360, 8), arc(LightBlue, 40, 130, 30, 20, 180, 360, 8),
+             wave(Blue, -160, 160, 150, 8, 5), line(Green, {{-150, -120}, {-140, -170}, {-130, -120}}),
+             line(Green, {{120, -120}, {132, -175}, {144, -120}})}};
+}
+
+Drawing japan() {
+    return {{box(Black, -150, -100, 150, 100), disc(Red, 0, 0, 60), line(Grey, {{-150, -100}, {-150, 180}})}};
+}
+
+Drawing venice() {
+    return {{arc(Brown, 0, -60, 120, 70, 180, 360, 16), line(Brown, {{-120, -60}, {-120, 10}}),
+             line(Brown, {{120, -60}, {120, 10}}), line(Black, {{-150, 60}, {-120, 95}, {100, 95}, {140, 50}, {150, 30}}),
+             line(Black, {{-150, 60}, {-160, 40}, {-150, 30}}), line(Black, {{140, 50}, {130, 40}}),
+             circle(Skin, 20, -15, 12), line(Yellow, {{0, -28}, {40, -28}}), line(Yellow, {{8, -28}, {10, -38}, {30, -38}, {32, -28}}),
+             block(Red, 10, 0, 30, 40), line(Black, {{12, 40}, {8, 90}}), line(Black, {{28, 40}, {34, 90}}),
+             line(Brown, {{60, -30}, {-40, 140}}), wave(Blue, -160, 160, 120, 8, 5), wave(Blue, -160, 160, 150, 8, 5)}};
+}
+
+Drawing northPole() {
+    return {{arc(LightBlue, -20, 120, 110, 110, 180, 360, 20), line(LightBlue, {{-160, 120}, {160, 120}}),
+             arc(Blue, -20, 120, 28, 40, 180, 360, 8), line(LightBlue, {{-125, 80}, {85, 80}}),
+             line(LightBlue, {{-110, 40}, {70, 40}}), line(LightBlue, {{-85, 0}, {45, 0}}),
+             line(Grey, {{120, 120}, {120, -120}}), block(Red, 120, -120, 160, -90), star(Blue, -120, -140, 12),
+             star(Blue, -40, -160, 10), star(Blue, 40, -130, 12)}};
+}
+
+// --- entertainment ---
 
 Drawing titanic() {
     return {{line(Black, {{-150, 40}, {150, 40}, {120, 100}, {-120, 100}, {-150, 40}}),
-             line(Orange, {{-60, 40}, {-60, -40}, {-30, -40}, {-30, 40}}),
-             line(Orange, {{20, 40}, {20, -40}, {50, -40}, {50, 40}}), wave(Blue, -160, 160, 120, 8, 5)},
+             line(Orange, {{-60, 40}, {-60, -40}, {-30, -40}, {-30, 40}}), line(Orange, {{20, 40}, {20, -40}, {50, -40}, {50, 40}}),
+             circle(Black, -90, 70, 6), circle(Black, -50, 70, 6), circle(Black, -10, 70, 6), circle(Black, 30, 70, 6),
+             wave(Blue, -160, 160, 120, 8, 5)},
             {line(LightBlue, {{-120, 120}, {-60, -80}, {-10, -20}, {40, -120}, {120, 120}}), wave(Blue, -160, 160, 130, 8, 5)}};
 }
 
@@ -127,15 +238,102 @@ Drawing jaws() {
 }
 
 Drawing submarine() {
-    return {{arc(Yellow, 0, 20, 140, 60, 0, 360, 28), line(Yellow, {{-20, -40}, {-20, -110}, {30, -110}}),
+    return {{arc(Yellow, 0, 20, 140, 60, 0, 360, 28), line(Yellow, {{-20, -40}, {-20, -110}, {30, -110}, {30, -40}}),
              circle(Black, -70, 20, 15), circle(Black, 0, 20, 15), circle(Black, 70, 20, 15),
-             line(Purple, {{110, -150}, {110, -100}}), circle(Purple, 100, -100, 10), wave(Blue, -160, 160, 140, 8, 5)}};
+             line(Purple, {{10, -110}, {10, -150}, {40, -150}}), wave(Blue, -160, 160, 140, 8, 5)}};
 }
 
 Drawing starWars() {
-    return {{star(Yellow, -100, -120, 30), star(Yellow, 60, -150, 20), star(Yellow, 120, -60, 25),
-             line(Red, {{-120, 150}, {80, -20}}), line(Black, {{-140, 168}, {-110, 140}})}};
+    return {{star(Yellow, -100, -130, 28), star(Yellow, 60, -160, 18), star(Yellow, 120, -60, 24), star(Yellow, -130, 40, 16),
+             line(Red, {{-120, 150}, {60, -40}}), line(Black, {{-140, 172}, {-112, 142}}), line(Blue, {{120, 150}, {-60, -40}}),
+             line(Black, {{140, 172}, {112, 142}})}};
 }
+
+Drawing et() {
+    return {{circle(Yellow, 0, -20, 130), circle(Yellow, 0, -20, 122), circle(Black, -60, 40, 32), circle(Black, 60, 40, 32),
+             line(Black, {{-60, 40}, {-20, -10}, {30, -10}, {60, 40}}), line(Black, {{-20, -10}, {0, 40}, {30, -10}}),
+             line(Black, {{-5, -10}, {-10, -40}, {0, -70}}), circle(Black, 0, -85, 12), line(Black, {{30, -10}, {40, -30}}),
+             box(Black, 25, -50, 55, -30), circle(Grey, 40, -62, 10)}};
+}
+
+Drawing findingNemo() {
+    return {{ellipse(Orange, -10, 0, 110, 65), ellipse(Orange, -10, 0, 95, 52), line(Orange, {{95, 0}, {150, -50}, {150, 50}, {95, 0}}),
+             arc(Black, -50, 0, 14, 62, 270, 450, 10), arc(Black, 20, 0, 14, 64, 270, 450, 10),
+             arc(Black, -50, 0, 14, 62, 90, 270, 10), arc(Black, 20, 0, 14, 64, 90, 270, 10), disc(Black, -85, -15, 8),
+             circle(LightBlue, -130, -120, 10), circle(LightBlue, -110, -150, 7), circle(LightBlue, -140, -175, 5),
+             line(Green, {{-120, 180}, {-110, 130}, {-125, 100}}),
+             line(Green, {{120, 180}, {130, 120}, {115, 90}})}};
+}
+
+Drawing lionKing() {
+    Card lion;
+    StrokeRecord mane{Orange, {}};
+    for (int i = 0; i <= 24; ++i) {
+        const double a = i * std::numbers::pi / 12, r = (i % 2) ? 150 : 118;
+        mane.coords.push_back(unit(r * std::cos(a), 10 + r * std::sin(a)));
+    }
+    lion.push_back(mane);
+    lion.push_back(circle(Yellow, 0, 10, 95));
+    lion.push_back(disc(Black, -35, -15, 8));
+    lion.push_back(disc(Black, 35, -15, 8));
+    lion.push_back(line(Brown, {{-15, 25}, {15, 25}, {0, 42}, {-15, 25}}));
+    lion.push_back(line(Brown, {{0, 42}, {0, 55}, {-20, 68}}));
+    lion.push_back(line(Brown, {{0, 55}, {20, 68}}));
+    for (double y : {40.0, 55.0}) {
+        lion.push_back(line(Black, {{-30, y}, {-80, y - 8}}));
+        lion.push_back(line(Black, {{30, y}, {80, y - 8}}));
+    }
+    return {lion,
+            {line(Yellow, {{-110, 80}, {-130, -60}, {-60, 10}, {0, -90}, {60, 10}, {130, -60}, {110, 80}, {-110, 80}}),
+             disc(Red, 0, 40, 18), disc(Blue, -70, 45, 12), disc(Blue, 70, 45, 12)}};
+}
+
+Drawing jurassicPark() {
+    return {{ellipse(Green, -20, 50, 80, 45), line(Green, {{40, 25}, {80, -60}, {95, -120}}), ellipse(Green, 110, -128, 24, 14),
+             disc(Black, 115, -132, 3), line(Green, {{-98, 60}, {-140, 90}, {-165, 120}}), line(Green, {{-70, 85}, {-70, 150}}),
+             line(Green, {{-40, 92}, {-40, 150}}), line(Green, {{10, 92}, {10, 150}}), line(Green, {{35, 85}, {35, 150}}),
+             line(Brown, {{-120, 150}, {-125, -20}}), arc(Green, -150, -30, 30, 20, 200, 340, 8),
+             arc(Green, -100, -30, 30, 20, 200, 340, 8), line(Brown, {{-160, 155}, {160, 155}})}};
+}
+
+Drawing singingInTheRain() {
+    Card rain{arc(Black, 0, -40, 110, 80, 180, 360, 20), line(Black, {{0, -120}, {0, -140}}),
+              line(Black, {{0, -40}, {0, 100}, {-10, 115}, {-25, 115}, {-32, 100}})};
+    for (double x = -100; x <= 100; x += 50) rain.push_back(arc(Black, x + 5, -40, 27, 16, 0, 180, 6));
+    for (auto [x, y] : {P{-140, -150}, P{-90, -175}, P{60, -170}, P{130, -150}, P{-150, -40}, P{150, -30}, P{-130, 60},
+                        P{140, 70}, P{-60, 140}, P{90, 150}})
+        rain.push_back(line(Blue, {{x, y}, {x - 8, y + 22}}));
+    rain.push_back(ellipse(LightBlue, 0, 160, 90, 14));
+    return {rain};
+}
+
+Drawing purpleRain() {
+    Card rain{arc(Grey, -50, -130, 60, 40, 180, 360, 10), arc(Grey, 40, -140, 60, 45, 180, 360, 10),
+              line(Grey, {{-110, -130}, {100, -140}})};
+    for (auto [x, y] : {P{-120, -60}, P{-60, -40}, P{0, -70}, P{60, -45}, P{120, -70}, P{-100, 40}, P{-30, 60}, P{40, 30},
+                        P{110, 50}, P{-130, 140}, P{-60, 150}, P{10, 140}, P{80, 155}, P{140, 135}})
+        rain.push_back(drop(Purple, x, y, 12));
+    return {rain};
+}
+
+Drawing ghostbusters() {
+    return {{arc(Grey, 0, -20, 50, 60, 180, 360, 12), line(Grey, {{-50, -20}, {-50, 70}}),
+             line(Grey, {{50, -20}, {50, 70}}), line(Grey, {{-50, 70}, {-35, 55}, {-17, 70}, {0, 55}, {17, 70}, {35, 55}, {50, 70}}),
+             disc(Black, -18, -30, 8), disc(Black, 18, -30, 8), ellipse(Black, 0, 10, 12, 16), circle(Red, 0, 10, 140),
+             circle(Red, 0, 10, 132), line(Red, {{-95, 105}, {95, -85}})}};
+}
+
+Drawing spongeBob() {
+    return {{line(Yellow, {{-100, -150}, {100, -150}, {105, 70}, {-105, 70}, {-100, -150}}), block(Brown, -105, 75, 105, 115),
+             line(Black, {{-105, 75}, {105, 75}}), line(Red, {{0, 75}, {-10, 100}, {0, 125}, {10, 100}, {0, 75}}),
+             circle(Black, -38, -80, 32), circle(Black, 38, -80, 32), disc(Blue, -38, -80, 14), disc(Blue, 38, -80, 14),
+             arc(Black, 0, -20, 60, 35, 0, 180, 12), box(Black, -22, 15, -6, 30), box(Black, 6, 15, 22, 30),
+             circle(LightGreen, -75, 30, 8), circle(LightGreen, 80, -120, 10), circle(LightGreen, 75, 20, 6),
+             line(Yellow, {{-50, 115}, {-50, 165}}), line(Yellow, {{50, 115}, {50, 165}}),
+             block(Black, -70, 165, -40, 175), block(Black, 40, 165, 70, 175)}};
+}
+
+// --- society ---
 
 Drawing superman() {
     return {{line(Red, {{-120, -110}, {120, -110}, {150, -60}, {0, 150}, {-150, -60}, {-120, -110}}),
@@ -146,13 +344,16 @@ Drawing napoleon() {
     return {{arc(Black, 0, 40, 150, 110, 180, 360, 24), line(Black, {{-150, 40}, {150, 40}}), circle(Blue, 0, -20, 22),
              circle(Red, 0, -20, 10)},
             {arc(Skin, 0, 0, 80, 100, 0, 360, 24), line(Black, {{-30, -20}, {-10, -20}}), line(Black, {{10, -20}, {30, -20}}),
-             line(Black, {{-20, 40}, {20, 40}})}};
+             line(Black, {{-20, 40}, {20, 40}}), line(Black, {{-40, -85}, {-10, -105}, {0, -80}, {15, -100}}),
+             line(Blue, {{-120, 180}, {-60, 110}, {60, 110}, {120, 180}}), line(Yellow, {{-60, 110}, {-90, 95}}),
+             line(Yellow, {{60, 110}, {90, 95}})}};
 }
 
 Drawing santa() {
-    return {{line(Red, {{-100, -40}, {20, -170}, {100, -40}, {-100, -40}}), circle(Silver, 25, -165, 18),
-             arc(Skin, 0, 10, 80, 60, 0, 360, 20), arc(Silver, 0, 40, 100, 120, 0, 180, 20), line(Black, {{-30, 0}, {-20, 0}}),
-             line(Black, {{20, 0}, {30, 0}})}};
+    return {{line(Red, {{-100, -40}, {20, -170}, {100, -40}, {-100, -40}}), disc(Silver, 25, -165, 18),
+             line(Silver, {{-105, -40}, {105, -40}}), arc(Skin, 0, 10, 80, 60, 0, 360, 20),
+             arc(Silver, 0, 40, 100, 120, 0, 180, 20), line(Black, {{-30, 0}, {-20, 0}}), line(Black, {{20, 0}, {30, 0}}),
+             disc(Red, 0, 25, 8)}};
 }
 
 Drawing dracula() {
@@ -163,6 +364,73 @@ Drawing dracula() {
                           {0, 30}, {-40, 0}, {-90, 20}, {-150, 0}})}};
 }
 
+Drawing chaplin() {
+    return {{arc(Skin, 0, 20, 75, 95, 0, 360, 24), arc(Black, 0, -70, 60, 60, 180, 360, 12), line(Black, {{-95, -70}, {95, -70}}),
+             line(Black, {{-35, -20}, {-15, -25}}), line(Black, {{15, -25}, {35, -20}}), disc(Black, -25, 0, 5),
+             disc(Black, 25, 0, 5), block(Black, -15, 40, 15, 52), line(Red, {{-20, 72}, {20, 72}}),
+             line(Brown, {{120, 170}, {120, -20}, {110, -45}, {90, -45}, {82, -25}})}};
+}
+
+Drawing mickey() {
+    return {{disc(Black, -85, -95, 45), disc(Black, 85, -95, 45), circle(Black, 0, 10, 95), arc(Skin, 0, 30, 70, 70, 0, 180, 14),
+             line(Skin, {{-70, 30}, {-30, -20}, {0, 0}, {30, -20}, {70, 30}}), ellipse(Black, -20, -10, 9, 18),
+             ellipse(Black, 20, -10, 9, 18), disc(Black, 0, 40, 12), arc(Red, 0, 55, 40, 30, 20, 160, 10)}};
+}
+
+Drawing olympicRings() {
+    return {{circle(Blue, -105, -20, 48), circle(Black, 0, -20, 48), circle(Red, 105, -20, 48), circle(Yellow, -52, 30, 48),
+             circle(Green, 52, 30, 48)}};
+}
+
+Drawing einstein() {
+    return {{arc(Skin, 0, -40, 60, 75, 0, 360, 24),
+             line(Silver, {{-60, -70}, {-100, -110}, {-70, -110}, {-95, -150}, {-50, -125}, {-40, -170}, {-10, -130},
+                           {10, -175}, {25, -130}, {55, -165}, {55, -120}, {95, -140}, {70, -100}, {105, -80}, {60, -70}}),
+             disc(Black, -22, -50, 5), disc(Black, 22, -50, 5), block(Grey, -30, -15, 30, -5),
+             line(Black, {{-120, 120}, {-150, 120}, {-150, 170}, {-120, 170}}), line(Black, {{-150, 145}, {-125, 145}}),
+             line(Black, {{-105, 135}, {-80, 135}}), line(Black, {{-105, 152}, {-80, 152}}),
+             line(Black, {{-65, 170}, {-65, 140}, {-50, 130}, {-40, 140}, {-40, 170}}),
+             line(Black, {{-40, 140}, {-28, 130}, {-15, 140}, {-15, 170}}), arc(Black, 20, 152, 18, 20, 30, 330, 10),
+             line(Black, {{50, 110}, {58, 102}, {68, 106}, {66, 116}, {50, 128}, {70, 128}})}};
+}
+
+Drawing pinocchio() {
+    return {{arc(Skin, -40, 0, 70, 85, 0, 360, 24), line(Skin, {{25, -5}, {150, -20}, {150, -5}, {28, 15}}),
+             line(Green, {{110, -14}, {120, -40}, {135, -30}, {112, -14}}), disc(Black, -20, -25, 7),
+             line(Yellow, {{-115, -55}, {-40, -175}, {35, -55}, {-115, -55}}), line(Red, {{-40, -175}, {-20, -180}}),
+             line(Red, {{-5, -100}, {30, -140}, {50, -130}}), arc(Red, -40, 35, 25, 15, 20, 160, 8),
+             disc(Red, -75, 20, 10)}};
+}
+
+Drawing frankenstein() {
+    return {{line(Green, {{-80, -110}, {80, -110}, {80, 110}, {-80, 110}, {-80, -110}}),
+             line(Black, {{-82, -110}, {-82, -70}, {-60, -85}, {-40, -70}, {-20, -85}, {0, -70}, {20, -85}, {40, -70},
+                          {60, -85}, {82, -70}, {82, -110}, {-82, -110}}),
+             line(Black, {{-50, -40}, {-15, -40}}), line(Black, {{15, -40}, {50, -40}}), disc(Black, -32, -25, 6),
+             disc(Black, 32, -25, 6), line(Black, {{-40, 60}, {40, 60}}),
+             line(Black, {{-60, 10}, {-20, 20}}), line(Black, {{-50, 6}, {-52, 22}}), line(Black, {{-35, 10}, {-37, 26}}),
+             block(Grey, -110, 70, -80, 88), block(Grey, 80, 70, 110, 88), line(DarkGreen, {{-50, 110}, {-50, 170}}),
+             line(DarkGreen, {{50, 110}, {50, 170}})}};
+}
+
+Drawing cleopatra() {
+    return {{line(Blue, {{-70, -100}, {-95, 120}}), line(Blue, {{70, -100}, {95, 120}}),
+             arc(Black, 0, -30, 95, 100, 180, 360, 14), line(Black, {{-95, -30}, {-95, 110}}), line(Black, {{95, -30}, {95, 110}}),
+             block(Black, -70, -105, 70, -80), arc(Skin, 0, 0, 65, 85, 0, 360, 24), line(Yellow, {{-90, -95}, {90, -95}}),
+             line(Yellow, {{0, -95}, {0, -150}, {15, -160}, {10, -140}}),
+             line(Black, {{-45, -20}, {-15, -20}, {-5, -28}}), line(Black, {{15, -20}, {45, -20}, {55, -28}}),
+             disc(Black, -28, -14, 5), disc(Black, 28, -14, 5), line(Red, {{-18, 45}, {0, 40}, {18, 45}, {0, 52}, {-18, 45}}),
+             arc(Yellow, 0, 85, 60, 25, 0, 180, 10), arc(Blue, 0, 85, 75, 40, 0, 180, 10)}};
+}
+
+Drawing robinHood() {
+    return {{line(Green, {{-140, -40}, {-30, -140}, {60, -70}, {-140, -40}}), line(Red, {{-20, -120}, {40, -175}, {60, -150}}),
+             arc(Brown, 40, 60, 110, 110, 250, 470, 16), line(Black, {{3, -44}, {3, 164}}),
+             line(Brown, {{-140, 60}, {120, 60}}), line(Grey, {{120, 60}, {105, 48}, {135, 60}, {105, 72}, {120, 60}}),
+             line(Red, {{-140, 60}, {-155, 45}}), line(Red, {{-140, 60}, {-155, 75}}), line(Red, {{-125, 60}, {-140, 45}}),
+             line(Red, {{-125, 60}, {-140, 75}})}};
+}
+
 struct Theme {
     int category;
     int subcategory;
@@ -171,11 +439,25 @@ struct Theme {
     std::array<const char*, 6> names;  // in the order of kLanguages
 };
 
+// Twelve a category; the same drawing serves every language, with the answer in that language.
 const Theme kThemes[] = {
+    // Places
     {1, 4, false, island, {"Island", "Isla", "Île", "Ilha", "Insel", "Isola"}},
     {1, 4, false, volcano, {"Volcano", "Volcán", "Volcan", "Vulcão", "Vulkan", "Vulcano"}},
     {1, 9, false, pyramid, {"Pyramid", "Pirámide", "Pyramide", "Pirâmide", "Pyramide", "Piramide"}},
     {1, 4, true, mountain, {"Mountain", "Montaña", "Montagne", "Montanha", "Berg", "Montagna"}},
+    {1, 9, false, eiffelTower, {"Eiffel Tower", "Torre Eiffel", "Tour Eiffel", "Torre Eiffel", "Eiffelturm", "Torre Eiffel"}},
+    {1, 9, false, leaningTower,
+     {"Leaning Tower of Pisa", "Torre de Pisa", "Tour de Pise", "Torre de Pisa", "Schiefer Turm von Pisa", "Torre di Pisa"}},
+    {1, 9, false, statueOfLiberty,
+     {"Statue of Liberty", "Estatua de la Libertad", "Statue de la Liberté", "Estátua da Liberdade", "Freiheitsstatue",
+      "Statua della Libertà"}},
+    {1, 4, false, desert, {"Desert", "Desierto", "Désert", "Deserto", "Wüste", "Deserto"}},
+    {1, 4, false, waterfall, {"Waterfall", "Cascada", "Cascade", "Cachoeira", "Wasserfall", "Cascata"}},
+    {1, 6, false, japan, {"Japan", "Japón", "Japon", "Japão", "Japan", "Giappone"}},
+    {1, 5, false, venice, {"Venice", "Venecia", "Venise", "Veneza", "Venedig", "Venezia"}},
+    {1, 4, false, northPole, {"North Pole", "Polo Norte", "Pôle Nord", "Polo Norte", "Nordpol", "Polo Nord"}},
+    // Entertainment
     {2, 10, false, titanic, {"Titanic", "Titanic", "Titanic", "Titanic", "Titanic", "Titanic"}},
     {2, 10, false, jaws, {"Jaws", "Tiburón", "Les Dents de la mer", "Tubarão", "Der weiße Hai", "Lo squalo"}},
     {2, 12, false, submarine,
@@ -183,10 +465,36 @@ const Theme kThemes[] = {
     {2, 10, true, starWars,
      {"Star Wars", "La guerra de las galaxias", "La Guerre des étoiles", "Guerra nas Estrelas", "Krieg der Sterne",
       "Guerre stellari"}},
+    {2, 10, false, et, {"E.T.", "E.T.", "E.T.", "E.T.", "E.T.", "E.T."}},
+    {2, 10, false, findingNemo,
+     {"Finding Nemo", "Buscando a Nemo", "Le Monde de Nemo", "Procurando Nemo", "Findet Nemo", "Alla ricerca di Nemo"}},
+    {2, 10, false, lionKing,
+     {"The Lion King", "El rey león", "Le Roi lion", "O Rei Leão", "Der König der Löwen", "Il re leone"}},
+    {2, 10, false, jurassicPark,
+     {"Jurassic Park", "Jurassic Park", "Jurassic Park", "Jurassic Park", "Jurassic Park", "Jurassic Park"}},
+    {2, 10, false, singingInTheRain,
+     {"Singin' in the Rain", "Cantando bajo la lluvia", "Chantons sous la pluie", "Cantando na Chuva",
+      "Singin' in the Rain", "Cantando sotto la pioggia"}},
+    {2, 12, false, purpleRain, {"Purple Rain", "Purple Rain", "Purple Rain", "Purple Rain", "Purple Rain", "Purple Rain"}},
+    {2, 10, false, ghostbusters,
+     {"Ghostbusters", "Cazafantasmas", "SOS Fantômes", "Os Caça-Fantasmas", "Ghostbusters", "Ghostbusters"}},
+    {2, 11, false, spongeBob, {"SpongeBob", "Bob Esponja", "Bob l'éponge", "Bob Esponja", "SpongeBob", "SpongeBob"}},
+    // Society
     {3, 19, false, superman, {"Superman", "Superman", "Superman", "Superman", "Superman", "Superman"}},
     {3, 18, false, napoleon, {"Napoleon", "Napoleón", "Napoléon", "Napoleão", "Napoleon", "Napoleone"}},
     {3, 19, false, santa, {"Santa Claus", "Papá Noel", "Père Noël", "Papai Noel", "Weihnachtsmann", "Babbo Natale"}},
     {3, 19, true, dracula, {"Dracula", "Drácula", "Dracula", "Drácula", "Dracula", "Dracula"}},
+    {3, 14, false, chaplin,
+     {"Charlie Chaplin", "Charlie Chaplin", "Charlot", "Charlie Chaplin", "Charlie Chaplin", "Charlie Chaplin"}},
+    {3, 19, false, mickey, {"Mickey Mouse", "Mickey Mouse", "Mickey", "Mickey Mouse", "Micky Maus", "Topolino"}},
+    {3, 16, false, olympicRings,
+     {"Olympic Games", "Juegos Olímpicos", "Jeux olympiques", "Jogos Olímpicos", "Olympische Spiele", "Giochi olimpici"}},
+    {3, 13, false, einstein, {"Einstein", "Einstein", "Einstein", "Einstein", "Einstein", "Einstein"}},
+    {3, 19, false, pinocchio, {"Pinocchio", "Pinocho", "Pinocchio", "Pinóquio", "Pinocchio", "Pinocchio"}},
+    {3, 19, false, frankenstein,
+     {"Frankenstein", "Frankenstein", "Frankenstein", "Frankenstein", "Frankenstein", "Frankenstein"}},
+    {3, 18, false, cleopatra, {"Cleopatra", "Cleopatra", "Cléopâtre", "Cleópatra", "Kleopatra", "Cleopatra"}},
+    {3, 19, false, robinHood, {"Robin Hood", "Robin Hood", "Robin des Bois", "Robin Hood", "Robin Hood", "Robin Hood"}},
 };
 
 }  // namespace
@@ -196,7 +504,7 @@ std::vector<SampleRiddle> SampleRiddles::all() {
     for (std::size_t l = 0; l < kLanguages.size(); ++l) {
         for (const auto& t : kThemes) {
             out.push_back({std::string(kLanguages[l]), t.category, t.subcategory, t.names[l],
-                           t.pending ? "pending" : "accepted", write(t.draw())});
+                           t.pending ? "pending" : "accepted", riddle::DrawingString::write(t.draw())});
         }
     }
     return out;

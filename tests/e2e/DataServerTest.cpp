@@ -15,11 +15,12 @@
 #include "game/Data.h"
 #include "game/utils/DataBuffer.h"
 #include "game/utils/DataStorage.h"
-#include "game/utils/PackedDrawing.h"
 #include "platform/core/Scheduler.h"
 #include "platform/net/AmfRemotingConnection.h"
 #include "platform/storage/Storage.h"
 #include "platform/system/Analytics.h"
+#include "riddle/PackedDrawing.h"
+#include "riddle/RemoteMethods.h"
 #include "server/ServerProcess.h"
 #include "server/ServerTestUtil.h"
 
@@ -114,7 +115,7 @@ TEST_F(DataServerTest, AFirstStartFillsTheBuffersAndDeliversARiddle) {
     EXPECT_TRUE(ids.count(t.child("category").text().as_string()));
     const std::string drawing = t.child("drawing").text().as_string();
     EXPECT_FALSE(drawing.empty());
-    EXPECT_FALSE(game::PackedDrawing::isPacked(drawing));
+    EXPECT_FALSE(riddle::PackedDrawing::isPacked(drawing));
     EXPECT_NE(drawing.find('A'), std::string::npos);
     EXPECT_FALSE(std::string(t.child("solution").text().as_string()).empty());
 }
@@ -130,7 +131,7 @@ TEST_F(DataServerTest, ASolvedRiddleIsReportedAndLeftOutOfLaterRequests) {
 
     json mine;
     data->gateway->call(
-        Data::GET_MY_TOLVOS, json::array({json::array({id})}), nullptr, [&](const json& r) { mine = r; },
+        riddle::RemoteMethods::GET_MY_TOLVOS, json::array({json::array({id})}), nullptr, [&](const json& r) { mine = r; },
         [&](const json& f) { mine = f; });
     ASSERT_TRUE(pump([&] { return !mine.is_null(); }));
     EXPECT_TRUE(platform::isSuccess(mine)) << mine.dump();
@@ -140,7 +141,7 @@ TEST_F(DataServerTest, ASolvedRiddleIsReportedAndLeftOutOfLaterRequests) {
     const auto args = data->buffers()[0]->dataSource()->parameters();
     EXPECT_EQ(args[4], json::array({id}));
     data->gateway->call(
-        Data::GET_TOLVOS, args, nullptr, [&](const json& r) { reply = r; }, [&](const json& f) { reply = f; });
+        riddle::RemoteMethods::GET_TOLVOS, args, nullptr, [&](const json& r) { reply = r; }, [&](const json& f) { reply = f; });
     ASSERT_TRUE(pump([&] { return !reply.is_null(); }));
     ASSERT_TRUE(platform::isSuccess(reply)) << reply.dump();
     for (const auto& r : reply["data"]) EXPECT_NE(r["id"], id);

@@ -31,6 +31,7 @@
 #include "platform/system/Analytics.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/RemoteMethods.h"
 #include "server/ServerProcess.h"
 #include "server/ServerTestUtil.h"
 
@@ -164,7 +165,7 @@ TEST_F(PlayRoundTest, PlayMissHintSolveNextPassReport) {
     ASSERT_TRUE(pump([&] { return data->gateway->pendingCalls() == 0; }));
 
     // The server has heard of all three.
-    const json mine = call(Data::GET_MY_TOLVOS, json::array({json::array({std::stoi(first), std::stoi(second), std::stoi(third)})}));
+    const json mine = call(riddle::RemoteMethods::GET_MY_TOLVOS, json::array({json::array({std::stoi(first), std::stoi(second), std::stoi(third)})}));
     ASSERT_TRUE(platform::isSuccess(mine)) << mine.dump();
     std::map<std::string, json> byId;
     for (const auto& r : mine["data"]) byId[std::to_string(r["id"].get<long long>())] = r;

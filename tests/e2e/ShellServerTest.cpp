@@ -17,6 +17,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/system/Analytics.h"
 #include "platform/text/TextField.h"
+#include "riddle/RemoteMethods.h"
 #include "server/ServerProcess.h"
 #include "server/ServerTestUtil.h"
 
@@ -64,7 +65,7 @@ TEST_F(ShellServerTest, MainMenuShowsTheServersCount) {
     platform::AmfRemotingConnection direct(Data::gatewayUrl);
     direct.setTimeouts(30000, 60000);
     std::optional<nlohmann::json> answer;
-    direct.call(Data::INIT, nlohmann::json::array(), nullptr, [&](const nlohmann::json& r) { answer = r; },
+    direct.call(riddle::RemoteMethods::INIT, nlohmann::json::array(), nullptr, [&](const nlohmann::json& r) { answer = r; },
                 [&](const nlohmann::json& f) { answer = f; });
     ASSERT_TRUE(pump([&] { return answer.has_value(); }));
     ASSERT_TRUE(platform::isSuccess(*answer)) << answer->dump();

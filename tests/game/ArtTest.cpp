@@ -184,7 +184,8 @@ TEST_F(ArtTest, BackgroundEntryEndsCachedOnItsLastFrame) {
     EXPECT_TRUE(bg->cacheAsBitmap());
     bg->gotoAndStop(1);
     host->runFrames(10);
-    EXPECT_EQ(logo->currentFrame(), game::art::background::LOGO_INTRO_LAST) << "back behind the language screen";
+    EXPECT_EQ(logo->currentFrame(), game::art::background::LOGO_EXIT_LAST)
+        << "back behind the language screen, no replay of its intro";
 }
 
 TEST_F(ArtTest, LanguageButtonArt) {

@@ -187,6 +187,7 @@ TEST_F(CopiesTest, LookupRulesOnAFixture) {
   <list><copy>zero</copy><copy>y</copy><copy>  two  </copy></list>
   <twice><copy>a0</copy></twice>
   <twice><copy>b0</copy><copy>b1</copy></twice>
+  <mixed><note>not an item</note><copy>first item</copy><b>bold</b><copy>second item</copy></mixed>
 </xml>)");
     struct Case {
         const char* key;
@@ -207,6 +208,9 @@ TEST_F(CopiesTest, LookupRulesOnAFixture) {
         {"list", -1, ""},             // a list has no text of its own
         {"two", 0, ""},               // an index asked of a text key
         {"twice", 1, ""},             // the first list wins, it has one item
+        {"mixed", 0, "first item"},   // only <copy> children count as items
+        {"mixed", 1, "second item"},
+        {"mixed", 2, ""},
         {"Two", -1, ""},              // keys are case-sensitive
         {"tw0", 0, ""},               // misspelt
     };

@@ -7,6 +7,7 @@
 
 #include "DataFixture.h"
 #include "platform/core/Trace.h"
+#include "riddle/RemoteMethods.h"
 
 using game::Data;
 using game::DataBuffer;
@@ -23,7 +24,7 @@ protected:
         return ids;
     }
     DataBuffer& buffer(int index) { return *data->buffers().at(static_cast<std::size_t>(index)); }
-    std::size_t requestCount() const { return conn->callsTo(Data::GET_TOLVOS).size(); }
+    std::size_t requestCount() const { return conn->callsTo(riddle::RemoteMethods::GET_TOLVOS).size(); }
 };
 
 TEST_F(DataBufferTest, FirstStartOnlineFillsTheThreeBuffersAndTheirCacheFiles) {
@@ -107,9 +108,58 @@ TEST_F(DataBufferTest, RefillStartsBelowFiftyUnplayed) {
 
 TEST_F(DataBufferTest, AnEmptyBufferHandsOutNothingAndAsksNothing) {
     auto b = std::make_shared<DataBuffer>();
+    b->setDataSource(DataBuffer::DataSource{conn, riddle::RemoteMethods::GET_TOLVOS, [] { return json::array(); }});
+    ASSERT_EQ(requestCount(), 1u) << "short and idle: it asks at once";
+    conn->fail(0, {{"code", "NetConnection.Call.Failed"}});
+    ASSERT_FALSE(b->buffering());
+    // Idle, short, with a source: only the emptiness keeps it from asking.
     EXPECT_FALSE(b->consume().has_value());
     EXPECT_FALSE(b->buffering());
-    EXPECT_TRUE(conn->calls().empty());
+    EXPECT_EQ(requestCount(), 1u);
+}
+
+TEST_F(DataBufferTest, RepeatedFailuresOfOneKindWaitLongerEachTime) {
+    // 49 cached riddles: short, so the start asks at once, and there is something to serve.
+    writeFile(cacheFile("en_tolvos_0.txt"),
+              json{{"readPointer", 0}, {"unusedElements", 49}, {"buffer", records(1, 49, 1)}}.dump());
+    makeData();
+    data->init(0);
+    const json tooLarge = {{"code", "NetConnection.Call.BadVersion"}, {"description", "reply larger than 4194304 bytes"}};
+    auto& clock = platform::Scheduler::main();
+    conn->fail(pendingRequestFor(1), tooLarge);
+
+    const std::vector<double> waits = {5000, 10000, 20000, 40000, 80000, 160000, 320000, 320000};
+    for (double wait : waits) {
+        SCOPED_TRACE(wait);
+        EXPECT_EQ(buffer(0).retryDelay(), wait);
+        if (wait > 5000) {
+            // Serving riddles meanwhile asks nothing: only the timer does.
+            const auto asked = requestCount();
+            for (int i = 0; i < 5; ++i) ASSERT_TRUE(buffer(0).consume().has_value());
+            EXPECT_EQ(requestCount(), asked);
+        }
+        clock.advance(wait - 1);
+        EXPECT_FALSE(buffer(0).buffering());
+        clock.advance(1);
+        ASSERT_TRUE(buffer(0).buffering());
+        conn->fail(pendingRequestFor(1), tooLarge);
+    }
+
+    // Another kind of failure starts again at five seconds ...
+    clock.advance(320000);
+    conn->fail(pendingRequestFor(1), {{"code", "NetConnection.Call.Failed"}});
+    EXPECT_EQ(buffer(0).retryDelay(), 5000);
+    clock.advance(5000);
+    conn->respond(pendingRequestFor(1), {{"errorcode", 2}, {"data", json::array()}});
+    EXPECT_EQ(buffer(0).retryDelay(), 5000);
+    clock.advance(5000);
+    conn->respond(pendingRequestFor(1), {{"errorcode", 2}, {"data", json::array()}});
+    EXPECT_EQ(buffer(0).retryDelay(), 10000);
+    // ... and so does an answer.
+    clock.advance(10000);
+    conn->respond(pendingRequestFor(1), FakeConnection::ok(records(5000, 60, 1)));
+    EXPECT_EQ(buffer(0).retryDelay(), 5000);
+    EXPECT_FALSE(buffer(0).buffering());
 }
 
 TEST_F(DataBufferTest, AFailureWhileOthersLoadRetriesAfterFiveSeconds) {
@@ -224,7 +274,7 @@ TEST_F(DataBufferTest, NonObjectRecordsAreSkipped) {
     conn->respond(pendingRequestFor(1), FakeConnection::ok(list));
     EXPECT_EQ(buffer(0).unusedElements(), 3);
     EXPECT_EQ(idsOf(buffer(0)), (std::set<int>{1, 2, 3}));
-    EXPECT_EQ(conn->callsTo(Data::GET_TOLVOS, true).size(), 3u);  // still short: asked again at once
+    EXPECT_EQ(conn->callsTo(riddle::RemoteMethods::GET_TOLVOS, true).size(), 3u);  // still short: asked again at once
 }
 
 TEST_F(DataBufferTest, CorruptCacheFilesStartEmptyAndAskAtOnce) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FakeConnection.h"
+#include "riddle/RemoteMethods.h"
 #include "TestStorage.h"
 #include "game/Data.h"
 #include "game/TutorialTolvos.h"
@@ -88,7 +89,7 @@ protected:
 
     // Indexes of the pending riddle requests, by category id.
     std::size_t pendingRequestFor(int categoryId) const {
-        for (auto i : conn->callsTo(game::Data::GET_TOLVOS, true))
+        for (auto i : conn->callsTo(riddle::RemoteMethods::GET_TOLVOS, true))
             if (conn->calls()[i].args[1] == categoryId) return i;
         ADD_FAILURE() << "no pending request for category " << categoryId;
         return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -302,3 +303,25 @@ TEST_F(DataTest, CategoryTablesFollowTheIdsInTheCurrentLanguage) {
 }
 
 }  // namespace
+
+TEST(DataCounters, AddingStaysWithinTheStoredRange) {
+    struct Case {
+        int a, b, sum;
+    };
+    const std::vector<Case> cases = {
+        {2, 3, 5},         {INT_MAX, 1, INT_MAX},  {INT_MAX - 1, 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
+        {5, -10, 0},       {0, INT_MIN, 0},        {INT_MAX, -1, INT_MAX - 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Data::addCounter(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
+TEST_F(DataTest, CountersOfAnEditedFileStopAtTheTopOfTheirRange) {
+    writeFile(privateFile("stats.txt"), R"({"solved":2147483647,"passed":2147483647,"score":2147483600})");
+    makeData();
+    data->addSolvedTolvo(5);
+    data->addPassedTolvo(6);
+    EXPECT_EQ(data->solved(), INT_MAX);
+    EXPECT_EQ(data->passed(), INT_MAX);
+    data->setScore(Data::addCounter(data->score(), 550));
+    EXPECT_EQ(data->score(), INT_MAX);
+}

@@ -117,6 +117,26 @@ TEST_F(DrawTolvoTest, PaceFollowsThePointsOfTheCard) {
     }
 }
 
+TEST(DrawTolvoPaceTest, PaceFollowsThePointCountOfTheCardAsRead) {
+    struct Case {
+        std::string card;
+        int speed;
+    };
+    const std::vector<Case> cases = {
+        {strokeOf(209), 7},
+        {strokeOf(239), 7},
+        {strokeOf(240), 8},
+        {strokeOf(300), 10},
+        {strokeOf(150) + "B" + strokeOf(150), 10},
+        {strokeOf(300) + "B", 7},            // an empty stroke
+        {strokeOf(300) + "B9,9:8,8", 7},     // a stroke without "A"
+        {"0A", 7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DrawTolvo::speedOf(riddle::DrawingString::readCard(c.card)), c.speed) << c.card.size();
+    EXPECT_EQ(DrawTolvo::speedFor(0), 7);
+    EXPECT_EQ(DrawTolvo::speedFor(3000), 100);
+}
+
 TEST_F(DrawTolvoTest, CardsStandCentredInAFannedRow) {
     const std::vector<std::vector<double>> expected = {{0}, {-98, 98}, {-196, 0, 196}, {-294, -98, 98, 294}};
     for (std::size_t n = 1; n <= 4; ++n) {
@@ -205,7 +225,7 @@ TEST_F(DrawTolvoTest, StrokesKeepTheirColourWidthAndClampedPoints) {
     EXPECT_EQ(style(shapes[0]).thickness, 6);
     EXPECT_EQ(style(shapes[0]).caps, platform::CapsStyle::Round);
     auto last = std::get<Graphics::LineTo>(shapes[1]->graphics().commands().back());
-    EXPECT_EQ(last.x, game::DrawingString::COORD_LIMIT);
+    EXPECT_EQ(last.x, riddle::DrawingString::COORD_LIMIT);
     EXPECT_EQ(last.y, -5);
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/art/PlayArt.h"
+#include "game/art/PlayHandsArt.h"
 #include "game/sections/play/Confetti.h"
 #include "game/sections/play/LoadTolvo.h"
 #include "game/sections/play/NoHintPoints.h"

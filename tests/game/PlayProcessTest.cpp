@@ -6,9 +6,9 @@
 
 #include "DataFixture.h"
 #include "game/Copies.h"
-#include "game/Tolvo.h"
 #include "game/TutorialTolvos.h"
 #include "game/frontend/MultiLanguageButton.h"
+#include "game/frontend/SectionHost.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/Confetti.h"
 #include "game/sections/play/DrawTolvo.h"
@@ -20,8 +20,10 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/system/NumberFormat.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/RemoteMethods.h"
 
 namespace {
 
@@ -45,8 +47,6 @@ protected:
         data->setFilterArray({true, false, false});
         root = std::make_shared<platform::Sprite>();
         host.stage().addChild(root);
-        game::Tolvo::WIDTH = 960;
-        game::Tolvo::HEIGHT = 600;
         section = std::make_shared<PlayProcess>();
         section->setPosition(480, 300);
         section->addListener(PlayProcess::SHOW_FILTERS,
@@ -148,6 +148,43 @@ TEST_F(PlayProcessTest, SolvesAreScored) {
     }
 }
 
+// The application as far as the section sees it.
+class FakeHost : public game::SectionHost {
+public:
+    explicit FakeHost(double w, double h) : w_(w), h_(h) {}
+    void putSection(const std::string&, bool) override {}
+    void backToLastSection() override {}
+    void goToLanguageScreen() override {}
+    void resetData() override {}
+    void restartCreate() override {}
+    std::shared_ptr<game::InteractiveTutorial> getTutorial() override { return nullptr; }
+    void removeTutorial() override {}
+    const platform::NumberFormat& numberFormat() const override { return format_; }
+    double screenWidth() const override { return w_; }
+    double screenHeight() const override { return h_; }
+
+private:
+    double w_, h_;
+    platform::NumberFormat format_;
+};
+
+TEST_F(PlayProcessTest, PanelsComeInFromBeyondTheScreenOfTheirHost) {
+    // Without a host the section goes by its own layout size (960 x 600 here).
+    FakeHost wide(2000, 600);
+    for (FakeHost* h : {static_cast<FakeHost*>(nullptr), &wide}) {
+        const double w = h ? 2000 : 960;
+        section = std::make_shared<PlayProcess>();
+        section->setPosition(480, 300);
+        section->setHost(h);
+        enter();
+        for (int t = 0; t < 5000 && !section->solveBox->visible(); t += 10) host.advance(10);
+        ASSERT_TRUE(section->solveBox->visible());
+        EXPECT_DOUBLE_EQ(section->solveBox->x(), 2 * w + section->solveBoxPos.x);
+        EXPECT_DOUBLE_EQ(section->loadingTolvo->x(), -w) << "the loading panel has gone out";
+        leave();
+    }
+}
+
 TEST_F(PlayProcessTest, TheBonusAndTheBadgeComeFromWholeMilliseconds) {
     struct Case {
         std::int64_t ms;
@@ -223,8 +260,8 @@ TEST_F(PlayProcessTest, APassResetsTheChainAndTellsTheServer) {
     EXPECT_EQ(data->sequence(), 1);
     EXPECT_EQ(badge(), "x1");
     EXPECT_EQ(data->currTolvo, nullptr);
-    EXPECT_EQ(reportsTo(game::Data::PASSED_TOLVO), 1u);
-    EXPECT_EQ(conn->calls()[conn->callsTo(game::Data::PASSED_TOLVO)[0]].args, nlohmann::json::array({10000}));
+    EXPECT_EQ(reportsTo(riddle::RemoteMethods::PASSED_TOLVO), 1u);
+    EXPECT_EQ(conn->calls()[conn->callsTo(riddle::RemoteMethods::PASSED_TOLVO)[0]].args, nlohmann::json::array({10000}));
     untilPlaying();
     answerAt(1000, "cat");
     EXPECT_EQ(data->sequence(), 2);
@@ -238,7 +275,7 @@ TEST_F(PlayProcessTest, AReportSkipsTheRiddleAndKeepsTheChain) {
     ASSERT_TRUE(host.tap(*section->solveBox->bReport));
     EXPECT_EQ(data->sequence(), 4);
     EXPECT_EQ(data->currTolvo, nullptr);
-    EXPECT_EQ(reportsTo(game::Data::REPORT_ABUSE), 1u);
+    EXPECT_EQ(reportsTo(riddle::RemoteMethods::REPORT_ABUSE), 1u);
     EXPECT_EQ(data->bannedTolvo(), std::vector<int>{10000});
     untilPlaying();
     EXPECT_EQ(section->solveBox->inputBox->text(), game::Copies::getCopy("defaultInputSolve"));
@@ -249,7 +286,7 @@ TEST_F(PlayProcessTest, NextClearsTheCardsAndPlaysTheNextRiddle) {
     EXPECT_EQ(filterCalls, 1);
     untilPlaying();
     answerAt(2000, "cat");
-    EXPECT_EQ(reportsTo(game::Data::SOLVED_TOLVO), 1u);
+    EXPECT_EQ(reportsTo(riddle::RemoteMethods::SOLVED_TOLVO), 1u);
     host.advance(1000);
     ASSERT_TRUE(section->solved->visible());
     EXPECT_FALSE(section->solveBox->visible());

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "game/utils/PackedDrawing.h"
 #include "platform/core/Trace.h"
+#include "riddle/PackedDrawing.h"
 
 using game::Data;
 using game::TutorialTolvoSet;
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(SelectionTest, TheRiddleDocumentCarriesTheRecordWithItsDrawingUnpacked) {
     const std::string drawing = "1462744A-10,5:-9,5B0A1,1:2,2";
-    json r = record(4242, 1, "accepted", game::PackedDrawing::pack(drawing), "Big Ben");
+    json r = record(4242, 1, "accepted", riddle::PackedDrawing::pack(drawing), "Big Ben");
     cache(0, json::array({r}));
     makeData();
     data->init(0);
@@ -71,7 +71,7 @@ TEST_F(SelectionTest, TheRiddleDocumentCarriesTheRecordWithItsDrawingUnpacked) {
 TEST_F(SelectionTest, TutorialRecordsComeFirstInOrderWhateverTheirStatus) {
     TutorialTolvoSet en;
     en.category0 = json::array({tutorialRecord("13324", "accepted"), tutorialRecord("13367", "pending")});
-    en.category1 = json::array({tutorialRecord("13783", "pending", game::PackedDrawing::pack("0A3,3:4,4"))});
+    en.category1 = json::array({tutorialRecord("13783", "pending", riddle::PackedDrawing::pack("0A3,3:4,4"))});
     TutorialTolvos::replace("en", en);
     TutorialTolvoSet de;
     de.category0 = json::array({tutorialRecord("14631", "accepted"), tutorialRecord("14123", "accepted"),

@@ -2,6 +2,7 @@
 
 #include "ShellFixture.h"
 #include "game/art/HeaderArt.h"
+#include "game/art/Shapes.h"
 #include "game/header/BotonesHeader.h"
 #include "game/header/Header.h"
 #include "game/header/InfoHeader.h"
@@ -69,6 +70,25 @@ TEST(ShellHeaderMenu, RowOrColumn) {
         EXPECT_NEAR(menu->tapa->width(), width, 1e-6);
         EXPECT_NEAR(menu->tapa->height(), 900, 1e-6);
         EXPECT_FALSE(menu->unfolded());
+    }
+}
+
+// The white bar reaches the right edge at every preset, in both orientations.
+TEST(ShellHeaderBar, ReachesTheRightEdge) {
+    struct Case {
+        int w, h;
+        double dpi;
+    };
+    for (Case c : {Case{480, 800, 240}, Case{800, 480, 240}, Case{720, 1280, 320}, Case{1280, 720, 320},
+                   Case{1280, 800, 160}, Case{800, 1280, 160}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        platform::HeadlessHost host(c.w, c.h, c.dpi);
+        auto header = std::make_shared<Header>();
+        host.stage().addChild(header);
+        auto* bg = header->child<game::art::Resizable>("background");
+        ASSERT_NE(bg, nullptr);
+        EXPECT_NEAR(bg->localToGlobal({bg->boxWidth(), 0}).x, c.w, 1e-6);
+        EXPECT_NEAR(bg->localToGlobal({0, 0}).x, 0, 1e-6);
     }
 }
 
@@ -146,6 +166,40 @@ TEST_F(ShellHeaderTest, LanguageButtonClicksOnceAndLeaves) {
     auto* flag = lang ? lang->child<platform::MovieClip>("flag") : nullptr;
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->currentFrame(), 3);
+}
+
+TEST_F(ShellHeaderTest, DeafWhileLeavingForTheLanguageScreen) {
+    platform::Capabilities::setHasBackKey(true);
+    enterGame();
+    go("playProcess");
+    host->tap(button("btMas"));
+    ASSERT_TRUE(host->tap(button("btLanguage")));
+    ASSERT_EQ(main->currSection, "");
+    // Quick taps on the menu while the header slides away, and a back key.
+    for (int i = 0; i < 4; ++i) {
+        advance(150);
+        host->tap(button("btMas"));
+        host->tap(button("btStats"));
+        host->tap(button("btMainMenu"));
+        EXPECT_FALSE(menu().unfolded());
+    }
+    host->back();
+    main->putSection("mainMenu");
+    EXPECT_EQ(main->currSection, "") << "nothing comes in while the language screen is on its way";
+    EXPECT_EQ(eventCount("section/stats"), 0);
+    EXPECT_EQ(eventCount("section/mainMenu"), 1) << "only the first entry";
+    advance(3000);
+    EXPECT_TRUE(main->contentsHolder->children().empty());
+    EXPECT_EQ(main->selectLanguage->parent(), main.get());
+    EXPECT_EQ(main->history, (std::vector<std::string>{"mainMenu", "playProcess"}));
+
+    // The next language choice brings the game in as before, the header hears again.
+    chooseLanguage(1);
+    EXPECT_EQ(main->currSection, "mainMenu");
+    ASSERT_TRUE(host->tap(button("btMas")));
+    ASSERT_TRUE(host->tap(button("btStats")));
+    EXPECT_EQ(main->currSection, "stats");
+    platform::Capabilities::setHasBackKey(false);
 }
 
 TEST(ShellScore, RollsTowardsItsTarget) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "riddle/RemoteMethods.h"
 #include "ShellFixture.h"
 #include "game/Constants.h"
 #include "platform/text/TextField.h"
@@ -49,7 +50,7 @@ TEST_F(ShellLanguageTest, ChoiceGivesTheLanguageOnceAndFades) {
     ASSERT_TRUE(host->tap(*languageButton(2)));
     EXPECT_EQ(Data::data->lan, 2);
     EXPECT_EQ(host->sound().playCount(game::MultiLanguageButton::BEEP_ASSET), 1);
-    EXPECT_EQ(conn->callsTo(Data::GET_TOLVOS).size(), 3u) << "the new language's buffers ask for riddles";
+    EXPECT_EQ(conn->callsTo(riddle::RemoteMethods::GET_TOLVOS).size(), 3u) << "the new language's buffers ask for riddles";
     // A second tap during the fade does nothing.
     host->tap(*languageButton(5));
     EXPECT_EQ(Data::data->lan, 2);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "riddle/RemoteMethods.h"
 #include "ShellFixture.h"
 #include "game/sections/CreateProcess.h"
 #include "game/Copies.h"
@@ -11,6 +12,7 @@
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/main/OptionsInMain.h"
 #include "platform/display/Sprite.h"
+#include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 
 using namespace testing_support;
@@ -28,7 +30,7 @@ protected:
         return line(lineName)->child<platform::TextField>(field)->text();
     }
     // The pending "Main/init" calls.
-    std::vector<std::size_t> initCalls() { return conn->callsTo(Data::INIT, true); }
+    std::vector<std::size_t> initCalls() { return conn->callsTo(riddle::RemoteMethods::INIT, true); }
 };
 
 struct Outcome {
@@ -55,6 +57,17 @@ TEST_F(ShellMainMenuTest, FooterShowsTheCountOrTheError) {
         {"count not a number",
          [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", {{"n", 1}}}})); }, false, ""},
         {"no data", [](FakeConnection& c, std::size_t i) { c.respond(i, {{"errorcode", 0}}); }, false, ""},
+        {"zero", [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", 0}})); }, true, ""},
+        {"negative", [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", -4}})); }, false,
+         ""},
+        {"fraction", [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", 12.5}})); }, false,
+         ""},
+        {"huge", [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", 1e300}})); }, false, ""},
+        {"huge as text",
+         [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", "999999999999999999"}})); },
+         false, ""},
+        {"negative as text", [](FakeConnection& c, std::size_t i) { c.respond(i, FakeConnection::ok({{"en", "-4"}})); },
+         false, ""},
     };
     enterGame();
     for (auto i : initCalls()) conn->fail(i, {});
@@ -72,7 +85,7 @@ TEST_F(ShellMainMenuTest, FooterShowsTheCountOrTheError) {
         EXPECT_EQ(line("tolvoInfo")->visible(), o.countShown);
         EXPECT_EQ(line("serverError")->visible(), !o.countShown);
         if (o.countShown) {
-            EXPECT_EQ(text("tolvoInfo", "totalBox"), "12.345");
+            EXPECT_EQ(text("tolvoInfo", "totalBox"), o.name == std::string("zero") ? "0" : "12.345");
             EXPECT_DOUBLE_EQ(line("tolvoInfo")->alpha(), 1);
             EXPECT_EQ(text("tolvoInfo", "mainAvailable"), game::Copies::getCopy("mainAvailable"));
         } else {
@@ -93,6 +106,13 @@ TEST_F(ShellMainMenuTest, CountOfTheCurrentLanguage) {
     EXPECT_EQ(text("tolvoInfo", "totalBox"), "1.250.000");
     ASSERT_TRUE(menu().onlineTolvo);
     EXPECT_EQ((*menu().onlineTolvo)["en"], 1);
+
+    // A successful answer is kept even when its count cannot be shown.
+    go("stats");
+    go("mainMenu");
+    conn->respond(initCalls()[0], FakeConnection::ok({{"en", 3}, {"de", -1}}));
+    EXPECT_TRUE(line("serverError")->visible());
+    EXPECT_EQ((*menu().onlineTolvo)["en"], 3);
 }
 
 TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
@@ -112,6 +132,18 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
     EXPECT_EQ(main->currSection, "myTolvo");
     advance(1000);
     EXPECT_EQ(eventCount("Create/Step1"), 2) << "step 1 came once more after Create, and only then";
+
+    // Off the display the menu hears none of its three buttons.
+    advance(1700);
+    ASSERT_EQ(menu().parent(), nullptr);
+    for (const char* name : {"bPlay", "bCreate", "bMyTolvos"}) {
+        SCOPED_TRACE(name);
+        platform::PointerEvent click(platform::PointerEvent::CLICK, {0, 0}, false);
+        block->getChildByName(name)->dispatchEvent(click);
+        EXPECT_EQ(main->currSection, "myTolvo");
+    }
+    advance(1000);
+    EXPECT_EQ(eventCount("Create/Step1"), 2);
 }
 
 TEST_F(ShellMainMenuTest, HandIdlesEverySixSecondsOnceIn) {
@@ -139,6 +171,7 @@ TEST_F(ShellMainMenuTest, ResizeDuringSlideInStartsTheHandTimer) {
     ASSERT_TRUE(host->tap(*languageButton(0)));
     advance(400 + 900 + 800);
     host->resize(800, 1280);
+    advance(40);  // the end of the cut-short slide follows the layout
     EXPECT_TRUE(menu().tim->running());
 }
 

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "game/Copies.h"
 #include "game/InteractiveTutorial.h"
+#include "game/frontend/UnmaskedHeight.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/TolvoBG.h"
 #include "game/header/Header.h"
@@ -14,6 +15,7 @@
 #include "platform/text/TextField.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/Trophies.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
@@ -68,9 +70,9 @@ TEST_F(ShellNavigationTest, ChoosingALanguageBringsHeaderAndMainMenu) {
 TEST_F(ShellNavigationTest, SlideTimings) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    auto* play = main->trophies.get();
+    auto* play = main->myTolvo.get();
     const double t0 = now();
-    main->putSection("trophies");
+    main->putSection("myTolvo");
     EXPECT_TRUE(inHolder(play));
     EXPECT_FALSE(menu->mouseChildren()) << "the outgoing section takes no taps at once";
     EXPECT_EQ(play->beforeTweeningCalls, 1);
@@ -162,8 +164,8 @@ TEST_F(ShellNavigationTest, CloseButtonGoesBackOnce) {
     enterGame();
     go("myTolvo");
     go("trophies");
-    auto* panel = main->trophies->child<platform::Sprite>("panel");
-    auto* close = panel->getChildByName("bClose");
+    auto* close = main->trophies->getChildByName("bClose");
+    ASSERT_NE(close, nullptr);
     ASSERT_TRUE(host->tap(*close));
     host->tap(*close);  // a second quick tap finds the screen deaf
     advance(1700);
@@ -211,13 +213,15 @@ TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {
 
 TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     enterGame();
-    auto* play = main->trophies.get();
-    main->putSection("trophies");
+    auto* play = main->myTolvo.get();
+    main->putSection("myTolvo");
     advance(900);  // moving
     host->resize(800, 1280);
     EXPECT_TRUE(atCentre(play));
     EXPECT_EQ(main->centerX, 300);
     EXPECT_EQ(main->centerY, 480);
+    EXPECT_EQ(play->afterTweeningInCalls, 0) << "not inside the resize: every layout of it comes first";
+    advance(40);
     EXPECT_EQ(play->afterTweeningInCalls, 1);
     EXPECT_FALSE(play->cacheAsBitmap());
     advance(2000);
@@ -225,24 +229,36 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_TRUE(atCentre(play));
 
     // Also during the wait before it moves.
-    main->putSection("stats");
+    go("createProcess");
+    main->putSection("myTolvo");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->stats.get()));
-    EXPECT_EQ(main->stats->afterTweeningInCalls, 1);
+    EXPECT_TRUE(atCentre(main->myTolvo.get()));
+    advance(40);
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 2);
+
+    // Sent out again before that end runs: it never comes (the menu's would start its hand timer).
+    go("stats");
+    main->putSection("mainMenu");
+    advance(700);
+    host->resize(800, 1280);
+    main->putSection("stats");
+    advance(2000);
+    EXPECT_FALSE(main->mainMenu->tim->running());
+    EXPECT_FALSE(inHolder(main->mainMenu.get()));
 }
 
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    main->putSection("stats");
+    main->putSection("myTolvo");
     advance(300);
     main->putSection("mainMenu");
     advance(2000);
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
-    EXPECT_FALSE(inHolder(main->stats.get()));
-    EXPECT_EQ(main->stats->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_FALSE(inHolder(main->myTolvo.get()));
+    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
@@ -275,6 +291,27 @@ TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
     go("createProcess");
     go("stats");
     EXPECT_LT(main->headerCreate->y(), 0);
+}
+
+TEST_F(ShellNavigationTest, HiddenBarsGoUpByTheirWholeHeight) {
+    enterGame();
+    go("playProcess");
+    auto& bar = *main->headerFilters;
+    ASSERT_EQ(bar.mask(), main->extraHeadersMask);
+    double whole = game::unmaskedHeight(bar);
+    ASSERT_LT(bar.height(), whole) << "the band clips the bar";
+    main->playProcess->dispatchEvent("hideFilters");
+    advance(1100);
+    EXPECT_DOUBLE_EQ(bar.y(), -whole);
+    EXPECT_EQ(bar.height(), 0) << "nothing of it shows through the band";
+
+    main->playProcess->dispatchEvent("showCreate");
+    advance(1100);
+    auto& create = *main->headerCreate;
+    double wholeCreate = game::unmaskedHeight(create);
+    main->playProcess->dispatchEvent("hideCreate");
+    advance(1100);
+    EXPECT_DOUBLE_EQ(create.y(), -2 * wholeCreate);
 }
 
 TEST_F(ShellNavigationTest, RoundTripToTheLanguageScreenKeepsTheHistory) {

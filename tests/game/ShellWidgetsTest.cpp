@@ -172,6 +172,45 @@ TEST_F(ShellWidgetsTest, GlideToTheNearestItem) {
     }
 }
 
+TEST_F(ShellWidgetsTest, InitStopsAGlideAndStartsNone) {
+    // Re-attached while the thumb glides, or while a drag of the thumb or of
+    // the list is under way: the new attachment rests at the top.
+    enum class Before { Gliding, DraggingThumb, DraggingList };
+    for (Before before : {Before::Gliding, Before::DraggingThumb, Before::DraggingList}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        ListScreen s(host);
+        s.fill(1200);
+        s.bar->init(s.list, 472, 60, s.mask);
+        double d = s.bar->oneItemDisplacement;
+        if (before == Before::DraggingList) {
+            host.down(100, 300);
+            host.runFrames(1);
+            host.move(100, 300 - 2.6 * d);
+            host.runFrames(1);
+        } else {
+            host.down(325, 5);
+            host.move(325, 5 + 2.6 * d);
+            if (before == Before::Gliding) {
+                host.up(325, 5 + 2.6 * d);
+                host.advance(50);  // part of the 0.2 s glide
+            }
+        }
+        ASSERT_GT(s.thumbY(), 0);
+        s.fill(1800);
+        s.bar->init(s.list, 472, 60, s.mask);
+        EXPECT_DOUBLE_EQ(s.thumbY(), 0);
+        host.advance(400);
+        EXPECT_DOUBLE_EQ(s.thumbY(), 0) << "no glide after the new init";
+        EXPECT_DOUBLE_EQ(s.list->y(), s.bar->ctrl) << "the list stays where the init found it";
+        EXPECT_TRUE(s.list->mouseChildren());
+        // The pointer's release of the old drag moves nothing either.
+        host.up(100, 100);
+        host.advance(400);
+        EXPECT_DOUBLE_EQ(s.thumbY(), 0);
+        host.stage().removeChildren();
+    }
+}
+
 TEST_F(ShellWidgetsTest, FingerOnTheListScrollsOrTaps) {
     ListScreen s(host);
     s.fill(1200);
@@ -241,6 +280,48 @@ TEST_F(ShellWidgetsTest, ComboBoxPicksAndSaysSo) {
     EXPECT_EQ(combo->textField()->text(), "Select one");
     EXPECT_EQ(combo->textField()->defaultTextFormat().size, 24);
     EXPECT_EQ(combo->textField()->defaultTextFormat().color, 0x30445Cu);
+}
+
+// A screen that keeps its drop-down 40 units above its bottom edge, in the middle.
+struct ComboScreen : game::LiquidComponent {
+    std::shared_ptr<game::CustomComboBox> combo = std::make_shared<game::CustomComboBox>(300, 48);
+    ComboScreen() {
+        for (int i = 0; i < 3; ++i) combo->addItem({"item " + std::to_string(i), i});
+        addChild(combo);
+    }
+    void setScreenSize(int width, int height) override { combo->setPosition(width / 2.0 - 150, height - 300); }
+};
+
+TEST_F(ShellWidgetsTest, ComboListFollowsAResizeAndLeavesWithItsOwner) {
+    auto root = std::make_shared<game::LiquidComponent>();
+    host.stage().addChild(root);
+    auto screen = std::make_shared<ComboScreen>();
+    root->addChild(screen);
+    auto& combo = *screen->combo;
+    host.tap(combo);
+    ASSERT_TRUE(combo.isOpen());
+    auto underTheBox = [&] {
+        auto* list = root->getChildByName("comboList");
+        platform::Point corner = combo.localToGlobal({0, 48});
+        platform::Point top = list->localToGlobal({0, 0});
+        EXPECT_NEAR(top.x, corner.x, 1e-6);
+        EXPECT_NEAR(top.y, corner.y, 1e-6);
+    };
+    underTheBox();
+    host.resize(600, 800);
+    ASSERT_TRUE(combo.isOpen());
+    underTheBox();
+    // Picking still works where the list now is.
+    ASSERT_TRUE(host.tap(*combo.rows()[1]));
+    EXPECT_EQ(combo.selectedIndex(), 1);
+
+    // The owner leaves the display: the list and its cover go with it.
+    host.tap(combo);
+    ASSERT_TRUE(combo.isOpen());
+    root->removeChild(screen.get());
+    EXPECT_FALSE(combo.isOpen());
+    EXPECT_EQ(root->getChildByName("comboList"), nullptr);
+    EXPECT_EQ(root->getChildByName("comboCover"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/play/SolveBoxBig.h"
 #include "game/sections/play/SolveBoxSmall.h"
-#include "game/utils/StringUtils.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -276,8 +276,7 @@ TEST_F(SolveBoxTest, TheSubcategoryShowsInLowerCaseOrKeepsItsText) {
     give("cat", "10");
     auto box = show<game::SolveBoxBig>();
     const std::string name = box->categoryBox->text();
-    EXPECT_FALSE(name.empty());
-    EXPECT_EQ(name, game::StringUtils::toLowerCase(data->getNameOfSubCategoryById(10)));
+    EXPECT_EQ(name, "a movie");
     give("cat", "9999");
     box->init();
     EXPECT_EQ(box->categoryBox->text(), name);
@@ -380,3 +379,15 @@ TEST_F(SolveBoxTest, AMissShowsAReactionThatEndsOnItsComplete) {
 }
 
 }  // namespace
+
+// Edited stats at the top of the range: the counters of an answer stay there.
+TEST_F(SolveBoxTest, AnAnswerWithFullCountersKeepsThemAtTheTop) {
+    data->setAttempts(INT_MAX);
+    data->setAtFirstTry(INT_MAX);
+    give("cat");
+    auto box = show<game::SolveBoxBig>();
+    answer(*box, "cat");
+    EXPECT_EQ(events, std::vector<std::string>{SolveBox::CARD_SOLVED});
+    EXPECT_EQ(data->attempts(), INT_MAX);
+    EXPECT_EQ(data->atFirstTry(), INT_MAX);
+}

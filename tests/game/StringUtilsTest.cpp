@@ -164,3 +164,50 @@ TEST(StringUtils, GeneralTextFunctions) {
     EXPECT_EQ(StringUtils::truncate("hello wonderful world", 12), "hello...");
     EXPECT_EQ(StringUtils::wordCount("one, two_2 three!"), 3);
 }
+
+TEST(StringUtils, ArticleListsOfTheSixLanguages) {
+    using List = std::vector<std::string>;
+    const std::vector<List> expected = {
+        {"the", "a"},
+        {"la", "el", "los", "las"},
+        {"the", "le", "la", "les", "un", "une", "des"},
+        {"a", "o"},
+        {"der", "die", "das", "ein", "eine"},
+        {"il", "lo", "la", "i", "gli", "le", "l'", "un", "uno", "una", "un'"},
+    };
+    for (std::size_t lan = 0; lan < expected.size(); ++lan) EXPECT_EQ(game::Copies::lanArticles[lan], expected[lan]) << lan;
+}
+
+// Each language drops its own articles, and only as a word of their own.
+TEST(StringUtils, AnswersLoseTheArticlesOfTheirLanguage) {
+    struct Case {
+        int lan;
+        std::string answer;
+        std::string solution;
+        int percentage;
+        bool solved;
+    };
+    const std::vector<Case> cases = {
+        {2, "Les Misérables", "miserables", 100, true},
+        {2, "the Louvre", "Louvre", 100, true},              // French also drops the English "the"
+        {2, "une tour", "tour", 100, true},
+        {2, "l'arbre", "arbre", 71, false},                   // no "l'" in French: it stays as "l arbre"
+        {3, "O Rei Leão", "rei leao", 100, true},
+        {3, "as ilhas", "ilhas", 63, false},                  // only "a" and "o" are Portuguese articles here
+        {4, "Die Zauberflöte", "zauberflote", 100, true},
+        {4, "das Boot", "boot", 100, true},
+        {4, "den Hund", "hund", 50, false},                   // "den" is not in the list
+        {5, "l' albero", "albero", 100, true},                // "l'" as a word of its own goes
+        {5, "l'albero", "albero", 75, false},                 // glued to the word it stays, as "l albero"
+        {5, "un'isola", "isola", 63, false},
+        {5, "un' isola", "isola", 100, true},
+        {5, "gli Uffizi", "uffizi", 100, true},
+        {5, "Il Colosseo", "colosseo", 100, true},
+        {0, "la tour", "tour", 57, false},                    // another language's article counts as a word
+    };
+    for (const auto& c : cases) {
+        const auto m = StringUtils::matchAnswer(c.answer, c.solution, game::Copies::lanArticles[static_cast<std::size_t>(c.lan)]);
+        EXPECT_EQ(m.percentage, c.percentage) << c.answer;
+        EXPECT_EQ(m.solved, c.solved) << c.answer;
+    }
+}

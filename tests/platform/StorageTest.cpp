@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/storage/Storage.h"
 
@@ -79,6 +80,45 @@ TEST_F(StorageTest, AKilledWriterLeavesTheOldOrTheNewContentNeverAPart) {
         if (e.path() == file) continue;
         EXPECT_NE(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
+    // The next opening of the folder clears them away.
+    Storage::removeLeftovers(root / "data");
+    std::vector<fs::path> left;
+    for (auto& e : fs::directory_iterator(root / "data")) left.push_back(e.path());
+    EXPECT_EQ(left, std::vector<fs::path>{file});
+}
+
+TEST_F(StorageTest, OpeningAFolderRemovesOnlyTheLeftoversOfEndedWriters) {
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended), self = std::to_string(::getpid()),
+                      parent = std::to_string(::getppid());
+    const fs::path dir = root / "data";
+    fs::create_directories(dir);
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"settings.txt.tmp" + dead + "_0", true},
+        {"en_tolvos_1.txt.tmp" + dead + "_41", true},
+        {"stats.txt.tmp" + self + "_7", false},     // a write of this run may be under way
+        {"stats.txt.tmp" + parent + "_2", false},   // another live process
+        {"settings.txt", false},
+        {"notes.tmp", false},
+        {"a.tmp" + dead, false},
+        {"a.tmpx_1", false},
+        {"a.tmp" + dead + "_", false},
+        {".tmp" + dead + "_1", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(Storage::writeAtomic(dir / c.name, "x")) << c.name;
+    fs::create_directories(dir / ("folder.tmp" + dead + "_1"));
+
+    EXPECT_EQ(Storage::removeLeftovers(dir), 2);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir / ("folder.tmp" + dead + "_1"))) << "only files go";
+    EXPECT_EQ(Storage::removeLeftovers(root / "missing"), 0);
 }
 
 TEST_F(StorageTest, WholeFileWriteAndRead) {

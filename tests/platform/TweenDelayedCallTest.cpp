@@ -18,6 +18,7 @@ struct Player : Object {
     Player(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
     void playNext() { log->push_back(name + ".playNext"); }
     void cleanUp() { log->push_back(name + ".cleanUp"); }
+    void say(const std::string& what) { log->push_back(name + "." + what); }
 };
 
 class DelayedCallTest : public ::testing::Test {
@@ -149,4 +150,22 @@ TEST_F(DelayedCallTest, KillByIdCanRunTheCallNow) {
     frames(200);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_FALSE(tweener.active(id));
+}
+
+TEST_F(DelayedCallTest, ACallWithBoundArgumentsIsKnownByItsMemberFunction) {
+    tweener.delayedCall(0.1, Callback::calling(a.get(), &Player::say, [this] { a->say("one"); }));
+    tweener.delayedCall(0.1, Callback::calling(a.get(), &Player::say, [this] { a->say("two"); }));
+    tweener.delayedCall(0.1, Callback::calling(b.get(), &Player::say, [this] { b->say("three"); }));
+    tweener.delayedCall(0.1, a.get(), &Player::playNext);
+    // Both of a's calls of say go; b's and a's other call stay.
+    tweener.killDelayedCallsTo(Callback::calling(a.get(), &Player::say, {}).key());
+    frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.three", "a.playNext"}));
+
+    // A plain member-function call of the same function has the same identity.
+    log.clear();
+    tweener.delayedCall(0.1, Callback::calling(a.get(), &Player::cleanUp, [this] { a->cleanUp(); }));
+    tweener.killDelayedCallsTo(a.get(), &Player::cleanUp);
+    frames(10);
+    EXPECT_TRUE(log.empty());
 }

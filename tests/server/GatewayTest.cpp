@@ -4,8 +4,9 @@
 #include <sstream>
 
 #include "platform/net/amf/AmfPacket.h"
+#include "riddle/DrawingString.h"
+#include "riddle/PackedDrawing.h"
 #include "server/Catalogue.h"
-#include "server/DrawingText.h"
 #include "server/GameStore.h"
 #include "server/Gateway.h"
 #include "server/PublishDocument.h"
@@ -14,10 +15,11 @@
 
 using namespace server;
 using nlohmann::json;
-using servertest::pack;
 using servertest::publishDocument;
 
 namespace {
+
+std::string pack(const std::string& plain) { return riddle::PackedDrawing::pack(plain); }
 
 const char* kDrawing = "0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4";
 
@@ -65,18 +67,20 @@ protected:
     std::unique_ptr<Gateway> gateway;
 };
 
-// Points of a plain drawing, for bounds checks.
-std::vector<std::pair<int, int>> points(const std::string& plain) {
-    std::vector<std::pair<int, int>> out;
-    std::string s = plain;
-    for (auto& c : s)
-        if (c == 'X' || c == 'B') c = '\n';
-    std::istringstream strokes(s);
-    std::string stroke;
-    while (std::getline(strokes, stroke)) {
-        std::istringstream pts(stroke.substr(stroke.find('A') + 1));
-        std::string p;
-        while (std::getline(pts, p, ':')) out.emplace_back(std::stoi(p), std::stoi(p.substr(p.find(',') + 1)));
+// The points and colours of a drawing, read as the game reads it.
+struct DrawingParts {
+    std::vector<std::pair<int, int>> points;
+    std::set<std::uint32_t> colours;
+    std::size_t cards = 0;
+};
+DrawingParts partsOf(const std::string& plain) {
+    DrawingParts out;
+    for (auto card : riddle::DrawingString::splitCards(plain)) {
+        ++out.cards;
+        for (const auto& stroke : riddle::DrawingString::readCard(card).strokes) {
+            out.colours.insert(stroke.color);
+            for (const auto& p : stroke.points) out.points.emplace_back(p.x, p.y);
+        }
     }
     return out;
 }
@@ -92,7 +96,9 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
             SCOPED_TRACE(std::string(lan) + " " + std::to_string(category));
             auto r = tolvos(std::string(lan), category, "n");
             ASSERT_EQ(r["errorcode"], 0);
-            ASSERT_GE(r["data"].size(), 3u);
+            // Enough that a player does not meet the same few again and again.
+            ASSERT_GE(r["data"].size(), 12u);
+            std::set<std::string> solutions;
             for (const auto& rec : r["data"]) {
                 std::set<std::string> keys;
                 for (auto it = rec.begin(); it != rec.end(); ++it) keys.insert(it.key());
@@ -101,11 +107,15 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                 EXPECT_EQ(rec["category"], category);
                 EXPECT_TRUE(isSubcategoryOf(category, rec["subcategory"].get<int>())) << rec["subcategory"];
                 EXPECT_FALSE(rec["solution"].get<std::string>().empty());
+                EXPECT_TRUE(solutions.insert(rec["solution"].get<std::string>()).second) << rec["solution"];
                 EXPECT_EQ(rec["share"].get<std::string>().size(), 6u);
                 EXPECT_TRUE(rec["status"] == "accepted" || rec["status"] == "pending");
                 auto drawing = rec["drawing"].get<std::string>();
-                EXPECT_TRUE(DrawingText::isValidPlain(drawing)) << drawing;
-                for (auto [x, y] : points(drawing)) {
+                EXPECT_TRUE(riddle::DrawingString::isValid(drawing)) << drawing;
+                const auto parts = partsOf(drawing);
+                EXPECT_TRUE(parts.cards >= 1 && parts.cards <= 4) << rec["solution"];
+                EXPECT_GE(parts.colours.size(), 2u) << rec["solution"];
+                for (auto [x, y] : parts.points) {
                     EXPECT_TRUE(x >= SampleRiddles::kMinX && x <= SampleRiddles::kMaxX && y >= SampleRiddles::kMinY &&
                                 y <= SampleRiddles::kMaxY)
                         << x << "," << y;
@@ -207,7 +217,7 @@ TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {
         EXPECT_FALSE(r.contains("data"));
     }
     auto before = call("Main/init", json::array())["data"];
-    EXPECT_EQ(before["en"], 12);  // nothing was stored
+    EXPECT_EQ(before["en"], 36);  // the samples only: nothing was stored
 }
 
 TEST_F(GatewayTest, WrongArgumentsGetAFault) {
@@ -291,47 +301,4 @@ TEST_F(GatewayTest, ReopeningKeepsTheDataAndDoesNotSeedTwice) {
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(call("Main/init", json::array())["data"], counts);
     EXPECT_EQ(call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0)["solution"], "Queen");
-}
-
-TEST(DrawingText, Grammar) {
-    struct Case {
-        const char* text;
-        bool valid;
-    } cases[] = {
-        {"0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4", true},
-        {"0A1,2", true},
-        {"16777215A-166,-195:162,186", true},
-        {"", false},
-        {"0A", false},
-        {"A1,2", false},
-        {"0A1,2:", false},
-        {"0A1,2B", false},
-        {"0A1,2XX0A1,2", false},
-        {"0A1;2", false},
-        {"0A+1,2", false},
-        {"-1A1,2", false},
-        {"00A1,2", false},
-        {"0A1,2 ", false},
-        {"0A1,2X0A1,2X0A1,2X0A1,2", true},
-        {"0A999999999999,1", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DrawingText::isValidPlain(c.text), c.valid) << c.text;
-}
-
-TEST(DrawingText, PackedForm) {
-    EXPECT_EQ(DrawingText::unpack(pack(kDrawing)), kDrawing);
-    EXPECT_TRUE(pack(kDrawing).starts_with("ZLIB:eN"));
-    // Base64 read tolerantly: white space anywhere, missing padding.
-    auto packed = pack(kDrawing);
-    std::string spaced;
-    for (std::size_t i = 0; i < packed.size(); ++i) {
-        spaced += packed[i];
-        if (i > 5 && i % 7 == 0) spaced += " \n";
-    }
-    EXPECT_EQ(DrawingText::unpack(spaced), kDrawing);
-    EXPECT_EQ(DrawingText::base64Decode("QQ"), "A");
-    EXPECT_EQ(DrawingText::base64Decode("Q"), "");
-    EXPECT_EQ(DrawingText::base64Decode("QUI=QUJD"), "AB");
-    EXPECT_FALSE(DrawingText::unpack("ZLIB:"));
-    EXPECT_FALSE(DrawingText::unpack(pack(kDrawing).substr(0, 30)));  // cut short
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/Scheduler.h"
 #include "platform/net/AmfRemotingConnection.h"
+#include "riddle/PackedDrawing.h"
 #include "ServerProcess.h"
 #include "ServerTestUtil.h"
 
@@ -108,7 +109,7 @@ TEST_F(ServerIntegrationTest, AllSevenCalls) {
     }
 
     auto doc = servertest::publishDocument("2", "12", "Yellow Submarine", "en",
-                                           servertest::pack("16763904A-100,0:-99,0:40,10B0A-40,0:-39,0"));
+                                           riddle::PackedDrawing::pack("16763904A-100,0:-99,0:40,10B0A-40,0:-39,0"));
     auto put = call("Main/put_tolvo", json::array({doc}));
     ASSERT_TRUE(put.ok);
     ASSERT_TRUE(isSuccess(put.value)) << put.value.dump();

@@ -60,14 +60,13 @@ std::shared_ptr<MovieClip> cardBase(double w, double h, double r, double lift, d
     });
 }
 
-void captionLook(MovieClip& b, const std::string& name, Color c, double minWidth, double height) {
+void fillCaption(MovieClip& b, const std::string& name, Color c, double minWidth, double height) {
     const TextStyle style{height * 0.42, pal::white, true, platform::TextAlign::Center, 0.8};
     double widest = 0;
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan)
         widest = std::max(widest, measure(Captions::text(name, lan), style));
     double w = std::max(minWidth, widest + height * 0.9);
 
-    b.setName(name);
     b.setTotalFrames(Constants::LANGUAGE_COUNT);
     // Placed on every frame first, so the captions lie above it.
     b.placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
@@ -87,25 +86,51 @@ void captionLook(MovieClip& b, const std::string& name, Color c, double minWidth
     b.gotoAndStop(1);
 }
 
-void roundLook(MovieClip& b, const std::string& name, Color c, double radius, const IconFn& icon,
-               std::optional<double> iconSize, Point centre) {
-    b.setName(name);
+void fillRound(MovieClip& b, Color c, double radius, const IconFn& icon, std::optional<double> iconSize, Point centre) {
     b.addChild(circleBase(centre.x, centre.y, radius, c));
     auto glyph = newShape("icon");
     icon(glyph->graphics(), centre.x, centre.y, iconSize.value_or(radius * 1.05));
     b.addChild(glyph);
 }
 
+void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
+    const double w = look.width, h = look.height, size = look.fontSize;
+    const TextStyle style{.size = size, .color = pal::white, .align = platform::TextAlign::Center, .letterSpacing = 0.8};
+    TextStyle shadeStyle = style;
+    shadeStyle.color = pal::slateDark;
+    b.setName(name);
+    b.setTotalFrames(Constants::LANGUAGE_COUNT);
+    // Placed on every frame first, so the captions of each frame lie above it.
+    b.placeChild(pillBase(0, 0, w, h, look.color), 1, Constants::LANGUAGE_COUNT);
+    const double pad = std::min(h * 0.4, 18.0);
+    const platform::Rect box{.x = pad, .y = 0, .width = w - 2 * pad, .height = h};
+    for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
+        auto text = Captions::text(name, lan);
+        auto shade = textField("captionShade", shadeStyle, box);
+        setFittedText(*shade, text, size, size * 0.55);
+        centerTextOn(*shade, h / 2 + 2);
+        shade->setAlpha(0.22);
+        auto t = textField("caption", style, box);
+        setFittedText(*t, text, size, size * 0.55);
+        centerTextOn(*t, h / 2);
+        b.placeChild(shade, lan + 1, lan + 1);
+        b.placeChild(t, lan + 1, lan + 1);
+    }
+    b.gotoAndStop(1);
+}
+
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
     auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
-    captionLook(*b, name, c, minWidth, height);
+    b->setName(name);
+    fillCaption(*b, name, c, minWidth, height);
     return b;
 }
 
 std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
                                             std::optional<double> iconSize, Point centre) {
     auto b = std::make_shared<MultiLanguageButton>(1);
-    roundLook(*b, name, c, radius, icon, iconSize, centre);
+    b->setName(name);
+    fillRound(*b, c, radius, icon, iconSize, centre);
     return b;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "game/art/Icons.h"
 #include "game/art/Shapes.h"
 #include "platform/display/MovieClip.h"
 
@@ -17,7 +18,7 @@ class AudioButton;
 namespace game::art::button {
 
 inline constexpr double PILL_HEIGHT = 56;
-using IconFn = std::function<void(Graphics& g, double cx, double cy, double size)>;
+using icon::IconFn;
 
 // A backing with frames "_up", "_over" and "_down", its top-left at (x, y).
 std::shared_ptr<platform::MovieClip> pillBase(double x, double y, double w, double h, Color c);
@@ -28,13 +29,24 @@ std::shared_ptr<platform::MovieClip> circleBase(double cx, double cy, double r, 
 std::shared_ptr<platform::MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
                                               double downShadow);
 
-// The look of a captioned pill centred on its origin, given to a clip of
-// any kind: the caption of `name` on frame lan + 1 over a `base` backing.
-void captionLook(platform::MovieClip& b, const std::string& name, Color c, double minWidth = 150,
+// Fill a button the caller made (of any class): the captioned pill, or the
+// round button with its pictogram, as below.
+void fillCaption(platform::MovieClip& b, const std::string& name, Color c, double minWidth = 150,
                  double height = PILL_HEIGHT);
-// The look of a round button centred on `centre`: a `base` backing and a white pictogram.
-void roundLook(platform::MovieClip& b, const std::string& name, Color c, double radius, const IconFn& icon,
-               std::optional<double> iconSize = {}, Point centre = {});
+void fillRound(platform::MovieClip& b, Color c, double radius, const IconFn& icon, std::optional<double> iconSize = {},
+               Point centre = {});
+
+// A pill of a fixed size whose caption shrinks to fit it.
+struct PillLook {
+    Color color;
+    double width;
+    double height;
+    double fontSize = 24;
+};
+// Names `b` and fills it with a pill of `look` whose top-left corner is at its
+// origin and the caption of `name` on frame lan + 1.
+void fillPill(platform::MovieClip& b, const std::string& name, const PillLook& look);
+
 // A pill centred on its origin with the caption of `name` on frame lan + 1.
 std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
                                               double height = PILL_HEIGHT);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "game/NewCardAnim.h"
 #include "game/art/HandArt.h"
 #include "game/art/Icons.h"
 #include "game/art/Shapes.h"
@@ -141,7 +140,7 @@ std::shared_ptr<MovieClip> paintingHand() {
     return clip;
 }
 
-void buildNewCardAnim(NewCardAnim& clip) {
+void buildNewCardAnim(MovieClip& clip) {
     clip.setTotalFrames(NEW_CARD_FRAMES);
     clip.setMouseEnabled(false);
     clip.setMouseChildren(false);

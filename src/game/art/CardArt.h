@@ -5,10 +5,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
-namespace game {
-class NewCardAnim;
-}
-
 // The riddle card: its face, its mask, the painting hand and the new-card
 // animation. The face's natural size defines the card units every drawing
 // is recorded and replayed in: origin at the centre, y growing downward.
@@ -38,6 +34,6 @@ std::shared_ptr<platform::MovieClip> paintingHand();
 // where "complete" is sent; the card then stays until the clip loops to 1.
 inline constexpr int NEW_CARD_FRAMES = 52;
 inline constexpr int NEW_CARD_COMPLETE = 45;
-void buildNewCardAnim(NewCardAnim& clip);
+void buildNewCardAnim(platform::MovieClip& clip);
 
 }  // namespace game::art::cardart

@@ -77,9 +77,10 @@ constexpr std::array buttonStyles = {
 }  // namespace
 
 void buttonLook(MovieClip& b, const std::string& name) {
+    b.setName(name);
     for (const auto& s : buttonStyles)
-        if (name == s.name) return button::captionLook(b, name, s.color, s.minWidth, s.height);
-    button::captionLook(b, name, pal::blue);
+        if (name == s.name) return button::fillCaption(b, name, s.color, s.minWidth, s.height);
+    button::fillCaption(b, name, pal::blue);
 }
 
 // --- create header ---

@@ -99,15 +99,16 @@ std::shared_ptr<MultiLanguageButton> roundButton(const std::string& name) {
 }
 
 void buildHeader(Header& header) {
-    auto bg = std::make_shared<Sprite>();
+    // Its width is the white bar's; the shadow below it is not counted.
+    auto bg = std::make_shared<Resizable>(1000, BAR_HEIGHT, [](Graphics& g, double w, double h) {
+        softShadow(g, 0, 0, w, h, 0, 3, 10, 0.18);
+        roundRect(g, 0, 0, w, h, 0, pal::white);
+        // A rainbow seam along the lower edge.
+        const double seg = w / pal::titleColors.size();
+        for (std::size_t i = 0; i < pal::titleColors.size(); ++i)
+            roundRect(g, i * seg, h - 4, seg + 0.5, 4, 0, pal::titleColors[i]);
+    });
     bg->setName("background");
-    auto& g = bg->graphics();
-    softShadow(g, 0, 0, 1000, BAR_HEIGHT, 0, 3, 10, 0.18);
-    roundRect(g, 0, 0, 1000, BAR_HEIGHT, 0, pal::white);
-    // A rainbow seam along the lower edge.
-    const double seg = 1000.0 / pal::titleColors.size();
-    for (std::size_t i = 0; i < pal::titleColors.size(); ++i)
-        roundRect(g, i * seg, BAR_HEIGHT - 4, seg + 0.5, 4, 0, pal::titleColors[i]);
     header.addChild(bg);
 
     auto deco = std::make_shared<Sprite>();

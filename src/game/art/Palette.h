@@ -40,6 +40,21 @@ inline constexpr Color skin = 0xFFD2A8;
 inline constexpr Color skinShade = 0xF0A97A;
 inline constexpr Color blush = 0xFF8FA3;
 
+// The share sites' own colours, so a player knows each round button at a glance.
+namespace site {
+inline constexpr Color facebook = 0x3B5998;
+inline constexpr Color twitter = 0x1DA1F2;
+inline constexpr Color tumblr = 0x35465C;
+inline constexpr Color stumble = 0xEB4924;
+inline constexpr Color google = 0xDD4B39;
+inline constexpr Color digg = 0x2D2D2D;
+inline constexpr Color bebo = 0xE0393E;
+inline constexpr Color orkut = 0xD31E8C;
+inline constexpr Color reddit = 0xFF4500;
+inline constexpr Color delicious = 0x3399FF;
+inline constexpr Color myspace = 0x313131;
+}  // namespace site
+
 // A colour scaled towards black (f < 1) or white (f > 1).
 constexpr Color shade(Color c, double f) {
     auto ch = [&](int s) {

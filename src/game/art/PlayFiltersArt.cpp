@@ -1,14 +1,15 @@
+#include "game/art/PlayFiltersArt.h"
+
 #include <algorithm>
 
 #include "game/art/HeaderArt.h"
 #include "game/art/Icons.h"
 #include "game/art/PlayArt.h"
+#include "game/art/Stretch.h"
 #include "game/art/Type.h"
-#include "game/sections/play/Filters.h"
+#include "platform/display/Sprite.h"
 #include "platform/text/TextField.h"
 
-// The filter bar: a strip under the header with the categories in play and
-// the safe-content switch, and its pop-up of toggles.
 namespace game::art::play {
 
 namespace pal = palette;
@@ -41,7 +42,7 @@ void offMark(Graphics& g, double cx, double cy, double r) {
     icon::close(g, cx, cy, r * 1.3, pal::white);
 }
 
-std::shared_ptr<MovieClip> indicator(const std::string& name, Color c, const IconFn& glyph) {
+std::shared_ptr<MovieClip> indicator(const std::string& name, Color c, const icon::IconFn& glyph) {
     auto chip = std::make_shared<MovieClip>(1);
     chip->setName(name);
     auto& g = chip->graphics();
@@ -76,7 +77,7 @@ std::shared_ptr<MovieClip> row(const std::string& name, double y) {
     box->addChild(t);
     box->setPosition(14, (ROW_H - 36) / 2);
     r->addChild(box);
-    auto text = textField("box", {21, pal::slate, true, TextAlign::Left, 0.2}, 104, 0, 220, ROW_H);
+    auto text = textField("box", {.size = 21, .letterSpacing = 0.2}, {.x = 104, .y = 0, .width = 220, .height = ROW_H});
     text->setText("");
     centerTextOn(*text, ROW_H / 2);
     r->addChild(text);
@@ -96,29 +97,35 @@ void setTick(platform::DisplayObject* o, bool on) {
         if (auto* t = box->getChildByName("ticker")) t->setVisible(on);
 }
 
-void buildFilters(Filters& bar) {
-    auto title = std::make_shared<Stretch>(400, FILTER_BAR_HEIGHT, 14, pal::white, pal::slateFaint);
+void buildFilters(MovieClip& bar) {
+    auto title = std::make_shared<Stretch>(
+        Stretch::Look{.width = 400, .height = FILTER_BAR_HEIGHT, .radius = 14, .face = pal::white, .lip = pal::slateFaint});
     title->setName("filterTitle");
     bar.addChild(title);
-    auto right = std::make_shared<Stretch>(400, FILTER_BAR_HEIGHT, 14, pal::skyLight, pal::shade(pal::skyLight, 0.86));
+    auto right = std::make_shared<Stretch>(Stretch::Look{.width = 400,
+                                                         .height = FILTER_BAR_HEIGHT,
+                                                         .radius = 14,
+                                                         .face = pal::skyLight,
+                                                         .lip = pal::shade(pal::skyLight, 0.86)});
     right->setName("filterBackground");
     right->setX(404);
     bar.addChild(right);
 
     auto options = std::make_shared<MovieClip>(1);
     options->setName("filterOptions");
-    auto label = textField("filterTolvos", {18, pal::slate, true, TextAlign::Left, 0.4}, 0, 0, 260, 30);
+    auto label = textField("filterTolvos", {.size = 18, .letterSpacing = 0.4}, {.x = 0, .y = 0, .width = 260, .height = 30});
     label->setText("CATEGORIES:");
     centerTextOn(*label, FILTER_MIDDLE);
     options->addChild(label);
     for (int i = 0; i < 3; ++i) {
-        auto chip = indicator(numbered("f", i), categoryColor(i),
-                              [i](Graphics& g, double cx, double cy, double s) { categoryIcon(i, g, cx, cy, s, pal::white); });
+        auto chip = indicator(numbered("f", i), icon::categoryColor(i), [i](Graphics& g, double cx, double cy, double s) {
+            icon::category(i, g, cx, cy, s, pal::white);
+        });
         chip->setPosition(150 + 60 * i, FILTER_MIDDLE - CHIP_R);
         options->addChild(chip);
     }
     auto safe = indicator("fSafe", pal::green,
-                          [](Graphics& g, double cx, double cy, double s) { shieldIcon(g, cx, cy, s, pal::white); });
+                          [](Graphics& g, double cx, double cy, double s) { icon::shield(g, cx, cy, s, pal::white); });
     safe->setPosition(SAFE_X, FILTER_MIDDLE - CHIP_R);
     options->addChild(safe);
 
@@ -144,15 +151,15 @@ void buildFilters(Filters& bar) {
         auto r = row(numbered("f", i), 22 + i * ROW_H);
         popup->addChild(r);
         auto ic = newShape(numbered("i", i));
-        circle(ic->graphics(), 0, 0, 17, categoryColor(i));
-        categoryIcon(i, ic->graphics(), 0, 0, 20, pal::white);
+        circle(ic->graphics(), 0, 0, 17, icon::categoryColor(i));
+        icon::category(i, ic->graphics(), 0, 0, 20, pal::white);
         ic->setPosition(78, 22 + i * ROW_H + ROW_H / 2);
         popup->addChild(ic);
     }
     auto safeRow = row("fSafe", 22 + 3 * ROW_H + 10);
     auto shield = newShape("shield");
     circle(shield->graphics(), 78, ROW_H / 2, 17, pal::green);
-    shieldIcon(shield->graphics(), 78, ROW_H / 2, 20, pal::white);
+    icon::shield(shield->graphics(), 78, ROW_H / 2, 20, pal::white);
     safeRow->addChild(shield);
     popup->addChild(safeRow);
     popup->setY(header::BAR_HEIGHT + FILTER_BAR_HEIGHT - FILTER_BAR_HIDDEN + 2);

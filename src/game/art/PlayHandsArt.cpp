@@ -1,12 +1,13 @@
+#include "game/art/PlayHandsArt.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 
 #include "game/art/HandArt.h"
 #include "game/art/Icons.h"
-#include "game/art/PlayArt.h"
 
-// The mascot's reactions on the answer and result panels, and the pointing hand.
 namespace game::art::play {
 
 namespace pal = palette;

@@ -1,17 +1,18 @@
+#include "game/art/PlayPanelsArt.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
+#include "game/art/ButtonArt.h"
 #include "game/art/Icons.h"
-#include "game/art/PlayArt.h"
+#include "game/art/PlayHandsArt.h"
+#include "game/art/Stretch.h"
 #include "game/art/Type.h"
-#include "game/frontend/MultiLanguageButton.h"
-#include "game/sections/play/SolveBoxBig.h"
-#include "game/sections/play/SolveBoxSmall.h"
-#include "game/sections/play/SolvedBig.h"
-#include "game/sections/play/SolvedSmall.h"
+#include "platform/display/Sprite.h"
 #include "platform/text/TextField.h"
 
-// The answer panels and the result panels.
 namespace game::art::play {
 
 namespace pal = palette;
@@ -64,8 +65,9 @@ std::shared_ptr<MovieClip> spaceClip(double w, double h) {
         });
 }
 
-std::shared_ptr<TextField> answerField(double x, double y, double w, double h, double size) {
-    auto t = textField("inputBox", {size, pal::slate, true, TextAlign::Left, 0.3}, x + 12, y, w - 24, h);
+std::shared_ptr<TextField> answerField(const platform::Rect& frame, double size) {
+    const double x = frame.x, y = frame.y, w = frame.width, h = frame.height;
+    auto t = textField("inputBox", {.size = size, .letterSpacing = 0.3}, {.x = x + 12, .y = y, .width = w - 24, .height = h});
     t->setType(TextFieldType::Input);
     t->setSelectable(true);
     t->setMaxChars(60);
@@ -81,7 +83,8 @@ std::shared_ptr<MovieClip> hintBubble(double size) {
     bubble->setMouseEnabled(false);
     bubble->setMouseChildren(false);
     const double h = size * 2;
-    auto bg = std::make_shared<Stretch>(100, h, h / 2, pal::purple, pal::shade(pal::purple, 0.7));
+    auto bg = std::make_shared<Stretch>(
+        Stretch::Look{.width = 100, .height = h, .radius = h / 2, .face = pal::purple, .lip = pal::shade(pal::purple, 0.7)});
     bg->setName("bg");
     bg->setPosition(-34, -h - 12);
     bubble->addChild(bg);
@@ -89,13 +92,16 @@ std::shared_ptr<MovieClip> hintBubble(double size) {
     polygon(tip->graphics(), {{-12, -16}, {12, -16}, {0, 0}}, pal::shade(pal::purple, 0.7));
     polygon(tip->graphics(), {{-10, -18}, {10, -18}, {0, -4}}, pal::purple);
     bubble->addChild(tip);
-    const TextStyle style{size, pal::white, true, TextAlign::Left, size * 0.16};
-    auto shade = textField("box2", {size, pal::slateDark, true, TextAlign::Left, size * 0.16}, -16, 0, 900, h);
+    const TextStyle style{.size = size, .color = pal::white, .letterSpacing = size * 0.16};
+    TextStyle shadeStyle = style;
+    shadeStyle.color = pal::slateDark;
+    const platform::Rect textBox{.x = -16, .y = 0, .width = 900, .height = h};
+    auto shade = textField("box2", shadeStyle, textBox);
     shade->setAlpha(0.25);
     shade->setText("___");
     centerTextOn(*shade, -h / 2 - 12 + 2);
     bubble->addChild(shade);
-    auto box = textField("box", style, -16, 0, 900, h);
+    auto box = textField("box", style, textBox);
     box->setText("___");
     centerTextOn(*box, -h / 2 - 12 - 1);
     bubble->addChild(box);
@@ -113,45 +119,46 @@ std::shared_ptr<MovieClip> matchBadge(double size) {
     pill(g, -w / 2, -h - 10, w, h, pal::red);
     polygon(g, {{-10, -12}, {10, -12}, {0, 0}}, pal::red);
     roundRect(g, -w / 2 + h * 0.4, -h - 6, w - h * 0.8, h * 0.3, h * 0.15, pal::white, 0.2);
-    auto text = textField("percentBox", {size, pal::white, true, TextAlign::Center, 0.5}, -w / 2, 0, w, h);
+    auto text = textField("percentBox", {.size = size, .color = pal::white, .align = TextAlign::Center, .letterSpacing = 0.5},
+                          {.x = -w / 2, .y = 0, .width = w, .height = h});
     text->setText("0%");
     centerTextOn(*text, -h / 2 - 10);
     badge->addChild(text);
     return badge;
 }
 
+// A round button of diameter d with a white pictogram, its top-left corner at its origin.
+void roundButton(MovieClip& b, const std::string& name, Color c, double d, const icon::IconFn& glyph) {
+    b.setName(name);
+    button::fillRound(b, c, d / 2, glyph, d * 0.52, {.x = d / 2, .y = d / 2});
+}
+
 // The hint button: a bulb with the next hint's cost in a little badge.
-std::shared_ptr<MultiLanguageButton> hintButton(double d) {
-    auto b = roundButton("bHint", pal::yellow, d, [](Graphics& g, double cx, double cy, double s) {
+void hintButton(MovieClip& b, double d) {
+    roundButton(b, "bHint", pal::yellow, d, [](Graphics& g, double cx, double cy, double s) {
         icon::bulb(g, cx, cy + s * 0.04, s * 1.15, pal::white);
     });
     auto badge = newShape("costBadge");
     circle(badge->graphics(), d * 0.86, d * 0.14, d * 0.24, pal::shadow, 0.15);
     circle(badge->graphics(), d * 0.86, d * 0.12, d * 0.24, pal::white);
     circle(badge->graphics(), d * 0.86, d * 0.12, d * 0.2, pal::purple);
-    b->addChild(badge);
-    auto box = textField("box", {d * 0.22, pal::white, true, TextAlign::Center, 0}, d * 0.62, 0, d * 0.48, d * 0.3);
+    b.addChild(badge);
+    auto box = textField("box", {.size = d * 0.22, .color = pal::white, .align = TextAlign::Center},
+                         {.x = d * 0.62, .y = 0, .width = d * 0.48, .height = d * 0.3});
     box->setText("2");
     centerTextOn(*box, d * 0.12);
-    b->addChild(box);
-    return b;
+    b.addChild(box);
 }
 
-std::shared_ptr<MultiLanguageButton> reportButton(double d) {
-    return roundButton("bReport", pal::pink, d,
-                       [](Graphics& g, double cx, double cy, double s) { flagIcon(g, cx + s * 0.04, cy, s, pal::white); });
+void reportButton(MovieClip& b, double d) {
+    roundButton(b, "bReport", pal::pink, d,
+                [](Graphics& g, double cx, double cy, double s) { icon::flag(g, cx + s * 0.04, cy, s, pal::white); });
 }
 
-std::shared_ptr<MultiLanguageButton> shareButton(double d) {
-    auto b = roundButton("bShare", pal::lightBlue, d, [](Graphics& g, double cx, double cy, double s) {
-        circle(g, cx - 0.26 * s, cy, 0.14 * s, pal::white);
-        circle(g, cx + 0.24 * s, cy - 0.26 * s, 0.14 * s, pal::white);
-        circle(g, cx + 0.24 * s, cy + 0.26 * s, 0.14 * s, pal::white);
-        stroke(g, {{cx - 0.26 * s, cy}, {cx + 0.24 * s, cy - 0.26 * s}}, 0.08 * s, pal::white);
-        stroke(g, {{cx - 0.26 * s, cy}, {cx + 0.24 * s, cy + 0.26 * s}}, 0.08 * s, pal::white);
-    });
-    b->setVisible(false);
-    return b;
+void shareButton(MovieClip& b, double d) {
+    roundButton(b, "bShare", pal::lightBlue, d,
+                [](Graphics& g, double cx, double cy, double s) { icon::share(g, cx, cy, s, pal::white); });
+    b.setVisible(false);
 }
 
 // The small "?" sticker before the subcategory line.
@@ -169,7 +176,8 @@ void sticker(Graphics& g, double cx, double cy, double r) {
 
 // --- answer panels ---
 
-void buildSolveBoxBig(SolveBoxBig& box) {
+void buildSolveBoxBig(MovieClip& box, const AnswerButtons& buttons) {
+    const BigAnswerLayout& l = BIG_ANSWER_WIDE;
     box.setTotalFrames(1);
     // Background-local shapes: the input sits at (8, 8) in both layouts.
     auto background = twoFrames(
@@ -180,47 +188,58 @@ void buildSolveBoxBig(SolveBoxBig& box) {
         },
         // The compact layout puts the hint button where the sticker would be.
         [](Graphics& g) { panelShape(g, 0, -102, 690, 272, 28); });
-    background->setPosition(SolveBoxBig::WIDE.backgroundX, 0);
+    background->setPosition(l.backgroundX, 0);
     auto space = spaceClip(466, 56);
     space->setPosition(8, 8);
     background->addChild(space);
     box.addChild(background);
 
-    auto category = textField("categoryBox", {19, pal::slateSoft, true, TextAlign::Left, 0.3}, SolveBoxBig::WIDE.categoryX,
-                              -40, 360, 30);
+    auto category = textField("categoryBox", {.size = 19, .color = pal::slateSoft, .letterSpacing = 0.3},
+                              {.x = l.categoryX, .y = -40, .width = 360, .height = 30});
     category->setText("");
     box.addChild(category);
-    box.addChild(answerField(SolveBoxBig::WIDE.inputX, 8, 466, 56, 26));
+    box.addChild(answerField({.x = l.inputX, .y = 8, .width = 466, .height = 56}, 26));
 
-    auto ok = pillButton("bOk", pal::green, 86, 56, 24);
-    ok->setPosition(SolveBoxBig::WIDE.okX, 8);
-    box.addChild(ok);
-    auto pass = pillButton("bPass", pal::orange, 86, 56, 18);
-    pass->setPosition(SolveBoxBig::WIDE.passX, 8);
-    box.addChild(pass);
-    auto report = reportButton(36);
-    report->setPosition(SolveBoxBig::WIDE.report.x, SolveBoxBig::WIDE.report.y);
-    box.addChild(report);
-    auto share = shareButton(36);
-    share->setPosition(SolveBoxBig::WIDE.report.x - 46, SolveBoxBig::WIDE.report.y);
-    box.addChild(share);
+    if (auto& ok = buttons.ok) {
+        button::fillPill(*ok, "bOk", {.color = pal::green, .width = 86, .height = 56, .fontSize = 24});
+        ok->setPosition(l.okX, 8);
+        box.addChild(ok);
+    }
+    if (auto& pass = buttons.pass) {
+        button::fillPill(*pass, "bPass", {.color = pal::orange, .width = 86, .height = 56, .fontSize = 18});
+        pass->setPosition(l.passX, 8);
+        box.addChild(pass);
+    }
+    if (auto& report = buttons.report) {
+        reportButton(*report, 36);
+        report->setPosition(l.report.x, l.report.y);
+        box.addChild(report);
+    }
+    if (auto& share = buttons.share) {
+        shareButton(*share, 36);
+        share->setPosition(l.report.x - 46, l.report.y);
+        box.addChild(share);
+    }
     // The mascot rises from behind the hint button.
     auto hand = failureHand();
     hand->setScale(0.62);
     hand->setVisible(false);
     box.addChild(hand);
-    auto hint = hintButton(84);
-    hint->setPosition(SolveBoxBig::WIDE.hint.x, SolveBoxBig::WIDE.hint.y);
-    box.addChild(hint);
+    if (auto& hint = buttons.hint) {
+        hintButton(*hint, 84);
+        hint->setPosition(l.hint.x, l.hint.y);
+        box.addChild(hint);
+    }
     auto pointing = pointingHand();
-    pointing->setPosition(SolveBoxBig::WIDE.pointingHandX, 36);
+    pointing->setPosition(l.pointingHandX, 36);
     box.addChild(pointing);
 
     box.addChild(hintBubble(26));
     box.addChild(matchBadge(22));
 }
 
-void buildSolveBoxSmall(SolveBoxSmall& box) {
+void buildSolveBoxSmall(MovieClip& box, const AnswerButtons& buttons) {
+    const SmallAnswerLayout& l = SMALL_ANSWER_WIDE;
     box.setTotalFrames(2);
     auto background = twoFrames(
         "background", [](Graphics& g) { panelShape(g, -266, -100, 532, 262, 30); },
@@ -230,29 +249,40 @@ void buildSolveBoxSmall(SolveBoxSmall& box) {
     background->addChild(space);
     box.addChild(background);
 
-    auto category = textField("categoryBox", {22, pal::slateSoft, true, TextAlign::Left, 0.3}, -212, -90, 380, 36);
+    auto category = textField("categoryBox", {.size = 22, .color = pal::slateSoft, .letterSpacing = 0.3},
+                              {.x = -212, .y = -90, .width = 380, .height = 36});
     category->setText("");
     box.addChild(category);
     auto mark = newShape("sticker");
     sticker(mark->graphics(), -234, -71, 15);
     box.addChild(mark);
-    box.addChild(answerField(-251, -34, 360, 70, 30));
+    box.addChild(answerField({.x = -251, .y = -34, .width = 360, .height = 70}, 30));
 
-    auto ok = pillButton("bOk", pal::green, 120, 70, 28);
-    ok->setPosition(125, -34);
-    box.addChild(ok);
-    auto hint = hintButton(76);
-    hint->setPosition(SolveBoxSmall::WIDE.hint.x, SolveBoxSmall::WIDE.hint.y - 3);
-    box.addChild(hint);
-    auto pass = pillButton("bPass", pal::orange, 100, 70, 22);
-    pass->setPosition(SolveBoxSmall::WIDE.pass.x, SolveBoxSmall::WIDE.pass.y);
-    box.addChild(pass);
-    auto report = pillButton("bReport", pal::pink, 100, 70, 18);
-    report->setPosition(SolveBoxSmall::WIDE.report.x, SolveBoxSmall::WIDE.report.y);
-    box.addChild(report);
-    auto share = shareButton(70);
-    share->setPosition(490, -34);
-    box.addChild(share);
+    if (auto& ok = buttons.ok) {
+        button::fillPill(*ok, "bOk", {.color = pal::green, .width = 120, .height = 70, .fontSize = 28});
+        ok->setPosition(125, -34);
+        box.addChild(ok);
+    }
+    if (auto& hint = buttons.hint) {
+        hintButton(*hint, 76);
+        hint->setPosition(l.hint.x, l.hint.y - 3);
+        box.addChild(hint);
+    }
+    if (auto& pass = buttons.pass) {
+        button::fillPill(*pass, "bPass", {.color = pal::orange, .width = 100, .height = 70, .fontSize = 22});
+        pass->setPosition(l.pass.x, l.pass.y);
+        box.addChild(pass);
+    }
+    if (auto& report = buttons.report) {
+        button::fillPill(*report, "bReport", {.color = pal::pink, .width = 100, .height = 70, .fontSize = 18});
+        report->setPosition(l.report.x, l.report.y);
+        box.addChild(report);
+    }
+    if (auto& share = buttons.share) {
+        shareButton(*share, 70);
+        share->setPosition(490, -34);
+        box.addChild(share);
+    }
 
     box.addChild(hintBubble(28));
     box.addChild(matchBadge(24));
@@ -269,15 +299,16 @@ std::shared_ptr<Sprite> scoresClip() {
     circle(starIcon->graphics(), 0, 0, 22, pal::yellow);
     star(starIcon->graphics(), 0, 1, 15, 7, 5, pal::white);
     scores->addChild(starIcon);
-    auto score = textField("cScore", {28, pal::slate, true, TextAlign::Left, 0.3}, 0, 0, 220, 40);
+    const TextStyle valueStyle{.size = 28, .letterSpacing = 0.3};
+    auto score = textField("cScore", valueStyle, {.width = 220, .height = 40});
     score->setText("+50 (x1)");
     scores->addChild(score);
 
     auto clock = newShape("clockIcon");
     circle(clock->graphics(), 0, 0, 22, pal::lightBlue);
-    clockIcon(clock->graphics(), 0, 1, 30, pal::white, pal::lightBlue);
+    icon::clock(clock->graphics(), 0, 1, 30, pal::white, pal::lightBlue);
     scores->addChild(clock);
-    auto bonus = textField("cBonus", {28, pal::slate, true, TextAlign::Left, 0.3}, 0, 0, 110, 40);
+    auto bonus = textField("cBonus", valueStyle, {.width = 110, .height = 40});
     bonus->setText("+0");
     scores->addChild(bonus);
 
@@ -293,7 +324,9 @@ std::shared_ptr<Sprite> scoresClip() {
     roundRect(bar->graphics(), 6, 3, HINT_BAR_WIDTH - 12, 5, 2.5, pal::white, 0.3);
     bar->setScaleX(0.1);
     scores->addChild(bar);
-    auto hints = textField("cHints", {28, pal::purple, true, TextAlign::Left, 0.3}, 0, 0, 70, 40);
+    TextStyle hintsStyle = valueStyle;
+    hintsStyle.color = pal::purple;
+    auto hints = textField("cHints", hintsStyle, {.width = 70, .height = 40});
     hints->setText("");
     scores->addChild(hints);
     return scores;
@@ -348,7 +381,7 @@ std::shared_ptr<MovieClip> colorsDecoration() {
     return colors;
 }
 
-void buildSolvedParts(Solved& panel, bool big) {
+void buildSolvedParts(MovieClip& panel, const ResultButtons& buttons, bool big) {
     const double wideW = 860, wideH = 232;
     const double compactW = big ? 660 : 500, compactH = big ? 306 : 350;
     auto bg = twoFrames(
@@ -356,47 +389,59 @@ void buildSolvedParts(Solved& panel, bool big) {
         [=](Graphics& g) { panelShape(g, -wideW / 2, 0, wideW, wideH, 32); });
     panel.addChild(bg);
 
-    auto backing = std::make_shared<Stretch>(300, 62, 31, pal::green, pal::shade(pal::green, 0.7), Stretch::Anchor::Center);
+    auto backing = std::make_shared<Stretch>(Stretch::Look{.width = 300,
+                                                           .height = 62,
+                                                           .radius = 31,
+                                                           .face = pal::green,
+                                                           .lip = pal::shade(pal::green, 0.7),
+                                                           .anchor = Stretch::Anchor::Center});
     backing->setName("solvedBg");
     backing->setY(-31);
     panel.addChild(backing);
-    auto title = textField("solvedTitle", {30, pal::white, true, TextAlign::Center, 1}, -350, 0, 700, 50);
+    auto title = textField("solvedTitle", {.size = 30, .color = pal::white, .align = TextAlign::Center, .letterSpacing = 1},
+                           {.x = -350, .y = 0, .width = 700, .height = 50});
     title->setText("GOOD TOLVO!");
     centerTextOn(*title, -2);
     panel.addChild(title);
 
-    auto answer = textField("answerBox", {46, pal::slate, true, TextAlign::Center, 1}, -400, 40, 800, 64);
+    auto answer = textField("answerBox", {.size = 46, .align = TextAlign::Center, .letterSpacing = 1},
+                            {.x = -400, .y = 40, .width = 800, .height = 64});
     answer->setText("");
     panel.addChild(answer);
     panel.addChild(scoresClip());
 
-    auto next = pillButton("bNext", pal::green, 180, 60, 26);
-    panel.addChild(next);
-    auto report = reportButton(46);
-    panel.addChild(report);
-    auto share = shareButton(46);
-    panel.addChild(share);
+    if (auto& next = buttons.next) {
+        button::fillPill(*next, "bNext", {.color = pal::green, .width = 180, .height = 60, .fontSize = 26});
+        panel.addChild(next);
+    }
+    if (auto& report = buttons.report) {
+        reportButton(*report, 46);
+        panel.addChild(report);
+    }
+    if (auto& share = buttons.share) {
+        shareButton(*share, 46);
+        panel.addChild(share);
+    }
 }
 
 }  // namespace
 
-void buildSolvedBig(SolvedBig& panel) {
+void buildSolvedBig(MovieClip& panel, const ResultButtons& buttons) {
     panel.addChild(colorsDecoration());
     auto hand = successHand();
     hand->setScale(0.7);
     // It peeks over the panel's top edge from behind it.
     panel.addChild(hand);
-    buildSolvedParts(panel, true);
-    arrangeSolved(panel, false);
+    buildSolvedParts(panel, buttons, true);
+    arrangeSolved(panel, false, true);
 }
 
-void buildSolvedSmall(SolvedSmall& panel) {
-    buildSolvedParts(panel, false);
-    arrangeSolved(panel, false);
+void buildSolvedSmall(MovieClip& panel, const ResultButtons& buttons) {
+    buildSolvedParts(panel, buttons, false);
+    arrangeSolved(panel, false, false);
 }
 
-void arrangeSolved(Solved& panel, bool compact) {
-    const bool big = dynamic_cast<SolvedBig*>(&panel) != nullptr;
+void arrangeSolved(MovieClip& panel, bool compact, bool big) {
     auto* scores = panel.child<Sprite>("scores");
     auto* answer = panel.child<TextField>("answerBox");
     auto* next = panel.getChildByName("bNext");

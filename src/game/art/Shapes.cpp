@@ -136,4 +136,24 @@ std::shared_ptr<platform::Shape> newShape(const std::string& name) {
     return s;
 }
 
+Resizable::Resizable(double w, double h, Draw draw) : w_(w), h_(h), draw_(std::move(draw)) { redraw(); }
+
+void Resizable::setWidth(double w) {
+    if (!(w > 0) || !std::isfinite(w)) return;
+    w_ = w;
+    redraw();
+}
+
+void Resizable::setHeight(double h) {
+    if (!(h > 0) || !std::isfinite(h)) return;
+    h_ = h;
+    redraw();
+}
+
+void Resizable::redraw() {
+    auto& g = graphics();
+    g.clear();
+    if (draw_) draw_(g, w_, h_);
+}
+
 }  // namespace game::art

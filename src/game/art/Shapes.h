@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "game/art/Palette.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
 
 // The shape helpers every symbol is drawn with, so the whole game shares
 // one set of corners, shadows and strokes.
@@ -53,5 +55,24 @@ inline constexpr double LIP_DEPTH = 5;
 
 // A new shape, optionally named.
 std::shared_ptr<platform::Shape> newShape(const std::string& name = {});
+
+// A drawing redrawn, not stretched, when its width or height is set, so corners
+// stay round: `draw` paints a box of w x h from the origin. Setting a size sets
+// the box's; what the drawing adds outside the box (a shadow) is not counted.
+// A pointer target of its own.
+class Resizable : public platform::Sprite {
+public:
+    using Draw = std::function<void(Graphics& g, double w, double h)>;
+    Resizable(double w, double h, Draw draw);
+    void setWidth(double w) override;
+    void setHeight(double h) override;
+    double boxWidth() const { return w_; }
+    double boxHeight() const { return h_; }
+
+private:
+    void redraw();
+    double w_, h_;
+    Draw draw_;
+};
 
 }  // namespace game::art

@@ -13,27 +13,13 @@ namespace pal = palette;
 using platform::GradientStop;
 using platform::Sprite;
 
-Panel::Panel(double w, double h, Color face, Color lip) : w_(w), h_(h), face_(face), lip_(lip) { redraw(); }
-
-void Panel::setWidth(double w) {
-    if (!(w > 0)) return;
-    w_ = w;
-    redraw();
-}
-
-void Panel::setHeight(double h) {
-    if (!(h > 0)) return;
-    h_ = h;
-    redraw();
-}
-
-void Panel::redraw() {
-    auto& g = graphics();
-    g.clear();
-    double r = std::min(CARD_RADIUS, h_ / 2);
-    // Everything inside w x h, so the panel measures exactly the size it was given.
-    roundRect(g, 0, 0, w_, h_, r, lip_);
-    roundRect(g, 0, 0, w_, h_ - 4, r, face_);
+std::shared_ptr<Resizable> panel(double w, double h, Color face, Color lip) {
+    return std::make_shared<Resizable>(w, h, [face, lip](Graphics& g, double w, double h) {
+        double r = std::min(CARD_RADIUS, h / 2);
+        // Everything inside w x h, so the panel measures exactly the size it was given.
+        roundRect(g, 0, 0, w, h, r, lip);
+        roundRect(g, 0, 0, w, h - 4, r, face);
+    });
 }
 
 namespace {
@@ -70,7 +56,7 @@ std::shared_ptr<Sprite> loaderBar() {
 std::shared_ptr<Sprite> awards() {
     auto layer = std::make_shared<Sprite>();
     layer->setName("awardsLayer");
-    auto bg = std::make_shared<Panel>(260, 116, pal::white, pal::slateFaint);
+    auto bg = panel(260, 116, pal::white, pal::slateFaint);
     bg->setName("bg");
     layer->addChild(bg);
     auto badge = newShape("badge");
@@ -137,14 +123,19 @@ void buildStudioSplash(BrislanSplash& splash) {
     splash.setMouseChildren(false);
 }
 
-void buildPublisherSplash(PublisherSplash& splash) {
-    splash.addChild(backdrop(0x2E4562, pal::slateDark));
-    auto logo = std::make_shared<Sprite>();
-    logo->setName("logo");
-    auto& g = logo->graphics();
-    ring(g, 0, -40, 64, 8, pal::white);
+std::shared_ptr<Sprite> publisherMark(Color ringColor) {
+    auto mark = std::make_shared<Sprite>();
+    auto& g = mark->graphics();
+    ring(g, 0, -40, 64, 8, ringColor);
     star(g, 0, -40, 40, 17, 5, pal::yellow);
     circle(g, 0, -40, 8, pal::orange);
+    return mark;
+}
+
+void buildPublisherSplash(PublisherSplash& splash) {
+    splash.addChild(backdrop(0x2E4562, pal::slateDark));
+    auto logo = publisherMark(pal::white);
+    logo->setName("logo");
     auto word = textField("word", {26, pal::white, true, platform::TextAlign::Center, 10}, -200, 40, 400, 40);
     word->setText("PRESENTS");
     logo->addChild(word);

@@ -5,6 +5,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "game/art/Palette.h"
+#include "game/art/Shapes.h"
 
 namespace game {
 class BrislanSplash;
@@ -20,18 +21,8 @@ namespace game::art::shell {
 inline constexpr double LOADER_WIDTH = 1000;
 inline constexpr double LOADER_X = 11;
 
-// A rounded panel that is redrawn, not stretched, when its size is set.
-class Panel : public platform::Shape {
-public:
-    Panel(double w, double h, palette::Color face, palette::Color lip);
-    void setWidth(double w) override;
-    void setHeight(double h) override;
-
-private:
-    void redraw();
-    double w_, h_;
-    palette::Color face_, lip_;
-};
+// A rounded panel of w x h, redrawn, not stretched, when its size is set.
+std::shared_ptr<Resizable> panel(double w, double h, palette::Color face, palette::Color lip);
 
 // Places loader, splashScreen, publisherSplash, awardsLayer, contentsHolder
 // and headerHolder on the main class (holders lowest, loader on top).
@@ -40,6 +31,8 @@ void buildMain(Tolvo& main);
 void buildStudioSplash(BrislanSplash& splash);
 // The studio's mark (paint dots over its name), centred on its origin, about 300 x 110.
 std::shared_ptr<platform::Sprite> studioMark();
+// The publisher's mark (a star in a ring), the ring's centre 40 above its origin.
+std::shared_ptr<platform::Sprite> publisherMark(palette::Color ringColor);
 void buildPublisherSplash(PublisherSplash& splash);
 
 }  // namespace game::art::shell

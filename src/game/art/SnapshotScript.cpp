@@ -230,7 +230,7 @@ int run(const std::vector<std::string>& args) {
         }
     }
     host.stage().removeChildren();
-    Data::data.reset();
+    Data::shutdown();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     return failures == 0 ? 0 : 1;

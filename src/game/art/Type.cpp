@@ -32,6 +32,11 @@ std::shared_ptr<TextField> textField(const std::string& name, const TextStyle& s
     return t;
 }
 
+std::shared_ptr<TextField> textField(const std::string& name, const TextStyle& style, const platform::Rect& box,
+                                     bool multiline) {
+    return textField(name, style, box.x, box.y, box.width, box.height, multiline);
+}
+
 void setFittedText(TextField& field, std::string_view text, double maxSize, double minSize) {
     TextFormat f = field.defaultTextFormat();
     double size = maxSize;

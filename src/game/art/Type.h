@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/art/Palette.h"
+#include "platform/display/Geometry.h"
 #include "platform/text/TextField.h"
 
 // Type of the game: one bold geometric family in a few sizes.
@@ -28,6 +29,9 @@ platform::TextFormat format(const TextStyle& s);
 // A non-selectable text field with its box at (x, y, w, h).
 std::shared_ptr<platform::TextField> textField(const std::string& name, const TextStyle& style, double x, double y,
                                                double w, double h, bool multiline = false);
+// The same with its box given as a rectangle.
+std::shared_ptr<platform::TextField> textField(const std::string& name, const TextStyle& style,
+                                               const platform::Rect& box, bool multiline = false);
 
 // Sets `text`, shrinking the font (down to `minSize`) until one line fits the box width.
 void setFittedText(platform::TextField& field, std::string_view text, double maxSize, double minSize);

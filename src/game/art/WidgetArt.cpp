@@ -12,27 +12,22 @@ namespace game::art::widgets {
 namespace pal = palette;
 using platform::MovieClip;
 
-Bar::Bar(double width, double height, Color c, double alpha) : w_(width), h_(height), c_(c), alpha_(alpha) {
-    redraw();
+namespace {
+
+// A rounded bar of fixed width whose height is redrawn, not stretched.
+std::shared_ptr<Resizable> roundBar(double width, double height, Color c, double alpha = 1) {
+    return std::make_shared<Resizable>(width, height, [c, alpha](Graphics& g, double w, double h) {
+        roundRect(g, 0, 0, w, h, std::min(w, h) / 2, c, alpha);
+    });
 }
 
-void Bar::setHeight(double h) {
-    if (!(h > 0)) return;
-    h_ = h;
-    redraw();
-}
-
-void Bar::redraw() {
-    auto& g = graphics();
-    g.clear();
-    roundRect(g, 0, 0, w_, h_, std::min(w_, h_) / 2, c_, alpha_);
-}
+}  // namespace
 
 void buildScrollbar(Scrollbar& bar) {
-    auto track = std::make_shared<Bar>(SCROLLBAR_WIDTH, 100, pal::slate, 0.12);
+    auto track = roundBar(SCROLLBAR_WIDTH, 100, pal::slate, 0.12);
     track->setName("track");
     bar.addChild(track);
-    auto thumb = std::make_shared<Bar>(SCROLLBAR_WIDTH, 40, pal::skyDeep);
+    auto thumb = roundBar(SCROLLBAR_WIDTH, 40, pal::skyDeep);
     thumb->setName("dragHandleMC");
     bar.addChild(thumb);
 }

@@ -17,20 +17,6 @@ class Score;
 // Small widgets: the scroller, the rolling score counter and the drop-down's look.
 namespace game::art::widgets {
 
-// A rounded bar of fixed width whose height is redrawn, not stretched; a
-// pointer target of its own (the thumb).
-class Bar : public platform::Sprite {
-public:
-    Bar(double width, double height, palette::Color c, double alpha = 1);
-    void setHeight(double h) override;
-
-private:
-    void redraw();
-    double w_, h_;
-    palette::Color c_;
-    double alpha_;
-};
-
 inline constexpr double SCROLLBAR_WIDTH = 14;
 // `track` and `dragHandleMC`, the thumb at x 0.
 void buildScrollbar(Scrollbar& bar);

@@ -18,12 +18,8 @@ Background::Background() : LiquidComponent(bg::FRAMES) {
     bgBitmapData = std::make_shared<platform::BitmapData>(bg::PATTERN_WIDTH, bg::PATTERN_HEIGHT, false, 0xFFFFFFFF);
     bgBitmap = std::make_shared<platform::Bitmap>(bgBitmapData, true);
     bg::buildBackground(*this);
-    addFrameScript(1, [](MovieClip& c) {
-        c.stop();
-        // Back behind the language screen: the big logo comes in again.
-        if (auto* t = c.child<LogoInBackground>("tolvo"); t && t->currentFrame() > bg::LOGO_INTRO_LAST)
-            t->gotoAndPlay(1);
-    });
+    // Back behind the language screen the big logo keeps where its exit left it.
+    addFrameScript(1, [](MovieClip& c) { c.stop(); });
     addFrameScript(bg::ENTRY_LAST, [](MovieClip& c) {
         c.setCacheAsBitmap(true);
         c.stop();

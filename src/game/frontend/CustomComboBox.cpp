@@ -8,6 +8,7 @@
 #include "game/frontend/LiquidComponent.h"
 #include "game/frontend/Scrollbar.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 
@@ -96,13 +97,6 @@ void CustomComboBox::open() {
     auto* host = dynamic_cast<platform::Container*>(rootObj);
     if (!host || isOpen() || items_.empty()) return;
 
-    // Everything in the root's units: the box's place and scale there.
-    platform::Matrix toRoot = transformTo(rootObj);
-    platform::Point corner = toRoot.apply(platform::Point{0, 0});
-    double scale = std::max(0.01, toRoot.a);
-    double screenH = 0;
-    if (auto* lc = dynamic_cast<LiquidComponent*>(rootObj)) screenH = lc->currentHeight;
-
     cover_ = std::make_shared<Sprite>();
     cover_->setName("comboCover");
     cover_->graphics().beginFill(0, 0);
@@ -143,18 +137,40 @@ void CustomComboBox::open() {
         list_->addChild(scroller);
         scroller->init(content, shown * rowHeight, rowHeight, mask);
     }
-    list_->setScale(scale);
-    // Below the box, or above it when the screen has no room below.
-    double below = corner.y + h_ * scale;
-    double y = below;
-    if (screenH > 0 && below + listH * scale > screenH && corner.y - listH * scale >= 0) y = corner.y - listH * scale;
-    list_->setPosition(corner.x, y);
+    listHeight_ = listH;
     host->addChild(list_);
+    place();
+    if (auto* s = stage()) {
+        resizeStage_ = platform::WeakRef(s);
+        s->addEventListener(Event::RESIZE, this, &CustomComboBox::place);
+    }
     graphics().clear();
     wa::drawComboBox(graphics(), w_, h_, true);
 }
 
+void CustomComboBox::place() {
+    auto* rootObj = list_ ? list_->parent() : nullptr;
+    if (!rootObj) return;
+    // Everything in the root's units: the box's place and scale there.
+    platform::Matrix toRoot = transformTo(rootObj);
+    platform::Point corner = toRoot.apply(platform::Point{0, 0});
+    double scale = std::max(0.01, toRoot.a);
+    double screenH = 0;
+    if (auto* lc = dynamic_cast<LiquidComponent*>(rootObj)) screenH = lc->currentHeight;
+    list_->setScale(scale);
+    // Below the box, or above it when the screen has no room below.
+    double below = corner.y + h_ * scale;
+    double y = below;
+    double listH = listHeight_ * scale;
+    if (screenH > 0 && below + listH > screenH && corner.y - listH >= 0) y = corner.y - listH;
+    list_->setPosition(corner.x, y);
+}
+
 void CustomComboBox::close() {
+    if (auto pin = resizeStage_.pin())
+        if (auto* d = dynamic_cast<platform::EventDispatcher*>(pin.get()))
+            d->removeEventListener(Event::RESIZE, this, &CustomComboBox::place);
+    resizeStage_ = {};
     if (list_ && list_->parent()) list_->parent()->removeChild(list_.get());
     if (cover_ && cover_->parent()) cover_->parent()->removeChild(cover_.get());
     list_.reset();

@@ -62,6 +62,8 @@ private:
     void onRow(platform::PointerEvent& e);
     void onRemoved();
     void showSelection();
+    // Puts the open list under the box (above it when there is no room below), at the box's scale.
+    void place();
 
     double w_, h_;
     std::vector<Item> items_;
@@ -69,6 +71,8 @@ private:
     int selected_ = -1;
     std::shared_ptr<platform::Sprite> cover_;
     std::shared_ptr<platform::Sprite> list_;
+    double listHeight_ = 0;
+    platform::WeakRef resizeStage_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/art/WidgetArt.h"
+#include "game/frontend/UnmaskedHeight.h"
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 #include "platform/input/PointerEvent.h"
@@ -22,16 +23,6 @@ using platform::Tweener;
 
 namespace {
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
-
-// The list's whole height, not just what its mask lets through.
-double fullHeight(DisplayObject& o) {
-    auto m = o.mask();
-    if (!m) return o.height();
-    o.setMask(nullptr);
-    double h = o.height();
-    o.setMask(m);
-    return h;
-}
 }  // namespace
 
 Scrollbar::Scrollbar() {
@@ -69,8 +60,10 @@ void Scrollbar::unhook() {
         t->removeEventListener(PointerEvent::MOUSE_DOWN, this, &Scrollbar::dragTarget);
         t->removeEventListener(PointerEvent::MOUSE_UP, this, &Scrollbar::stopTarget);
     }
-    if (draggingThumb_) stopScroll();
-    if (draggingList_) stopTarget();
+    // A new attachment starts at rest: drags end without a glide, a glide stops.
+    releaseThumb();
+    releaseList();
+    if (auto* thumb = dragHandleMC()) Tweener::main().killTweensOf(thumb);
 }
 
 void Scrollbar::init(const std::shared_ptr<DisplayObject>& target, double scrollH, double spacing,
@@ -87,7 +80,7 @@ void Scrollbar::init(const std::shared_ptr<DisplayObject>& target, double scroll
     }
     if (mask) target->setMask(mask);
     if (scrollH > 0) tr->setHeight(scrollH);
-    double T = fullHeight(*target);
+    double T = unmaskedHeight(*target);
     double M = mask ? mask->height() : scrollH;
     if (!(T > M) || !(scrollH > 0) || !(spacing > 0)) {
         setVisible(false);
@@ -124,7 +117,7 @@ void Scrollbar::startScroll() {
     if (!initiated || !t || !thumb || !tr || !(range > 0)) return;
     auto m = mask_.lock();
     double M = m ? m->height() : tr->height();
-    ratio = (fullHeight(*t) - M) / range;
+    ratio = (unmaskedHeight(*t) - M) / range;
     t->setY(roundHalfUp(ctrl - (thumb->y() - tr->y()) * ratio));
 }
 
@@ -175,15 +168,20 @@ void Scrollbar::moveScroll() {
 }
 
 void Scrollbar::stopScroll() {
-    if (!draggingThumb_) return;
+    if (!releaseThumb()) return;
+    glide();
+    startScroll();
+}
+
+bool Scrollbar::releaseThumb() {
+    if (!draggingThumb_) return false;
     draggingThumb_ = false;
     if (auto pin = dragStage_.pin()) {
         auto* s = static_cast<Stage*>(pin.get());
         s->removeEventListener(PointerEvent::MOUSE_MOVE, this, &Scrollbar::moveScroll);
         s->removeEventListener(PointerEvent::MOUSE_UP, this, &Scrollbar::stopScroll);
     }
-    glide();
-    startScroll();
+    return true;
 }
 
 // --- a finger on the list ---
@@ -213,7 +211,13 @@ void Scrollbar::moveTarget() {
 }
 
 void Scrollbar::stopTarget() {
-    if (!draggingList_) return;
+    if (!releaseList()) return;
+    glide();
+    startScroll();
+}
+
+bool Scrollbar::releaseList() {
+    if (!draggingList_) return false;
     draggingList_ = false;
     if (auto t = target_.lock())
         if (auto* c = dynamic_cast<platform::Container*>(t.get())) c->setMouseChildren(true);
@@ -221,8 +225,7 @@ void Scrollbar::stopTarget() {
     listStep_ = 0;
     if (auto pin = dragStage_.pin())
         static_cast<Stage*>(pin.get())->removeEventListener(PointerEvent::MOUSE_UP, this, &Scrollbar::stopTarget);
-    glide();
-    startScroll();
+    return true;
 }
 
 void Scrollbar::glide() {

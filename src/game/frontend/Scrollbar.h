@@ -57,6 +57,9 @@ private:
     void initMouseWheel();
     void removeMouseWheel();
     void glide();
+    // End a drag without gliding; false when there was none.
+    bool releaseThumb();
+    bool releaseList();
     void unhook();
     void setThumbY(double y);
     double clampThumb(double y) const;

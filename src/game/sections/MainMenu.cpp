@@ -16,6 +16,7 @@
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/RemoteMethods.h"
 
 namespace game {
 
@@ -118,7 +119,7 @@ void MainMenu::checkTolvos() {
     }
     listenToConnection(true);
     Data::data->gateway->call(
-        Data::INIT, nlohmann::json::array(), this,
+        riddle::RemoteMethods::INIT, nlohmann::json::array(), this,
         [this](const nlohmann::json& r) { initSessionLoadedHandler(r); },
         [this](const nlohmann::json& e) { initSessionErrorHandler(e); });
 }
@@ -130,21 +131,24 @@ void MainMenu::netStatusHandler(NetStatusEvent& e) {
 void MainMenu::anyConnectionErrorHandler(NetErrorEvent& e) { connectionError(e.text()); }
 
 std::optional<double> MainMenu::countFor(const nlohmann::json& data, const std::string& lanCode) {
+    // A count is a whole number from 0 up that a double holds exactly.
+    constexpr double MAX_COUNT = 9007199254740991.0;  // 2^53 - 1
     if (!data.is_object()) return std::nullopt;
     auto it = data.find(lanCode);
     if (it == data.end()) return std::nullopt;
+    double v = 0;
     if (it->is_number()) {
-        double v = it->get<double>();
-        if (std::isfinite(v)) return v;
+        v = it->get<double>();
+    } else if (it->is_string()) {
+        // Some servers send counts as text: plain digits only.
+        const std::string& s = it->get_ref<const std::string&>();
+        if (s.empty() || s.size() > 16 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        v = std::stod(s);
+    } else {
         return std::nullopt;
     }
-    if (it->is_string()) {
-        // Some servers send counts as text.
-        const std::string& s = it->get_ref<const std::string&>();
-        if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-        return std::stod(s);
-    }
-    return std::nullopt;
+    if (!std::isfinite(v) || v < 0 || v > MAX_COUNT || v != std::floor(v)) return std::nullopt;
+    return v;
 }
 
 void MainMenu::initSessionLoadedHandler(const nlohmann::json& result) {
@@ -157,13 +161,13 @@ void MainMenu::initSessionLoadedHandler(const nlohmann::json& result) {
     if (lan < 0 || lan >= Constants::LANGUAGE_COUNT) lan = 0;
     const std::string& code = Constants::lanArray[static_cast<std::size_t>(lan)];
     nlohmann::json data = result.is_object() && result.contains("data") ? result["data"] : nlohmann::json();
+    onlineTolvo = data;
     auto count = countFor(data, code);
     if (!count) {
         // No usable count for this language: say so rather than show a broken number.
         connectionError(Copies::getCopy("errorMessages", 0));
         return;
     }
-    onlineTolvo = data;
     if (auto* s = line(*this, "serverError")) s->setVisible(false);
     auto* info = line(*this, "tolvoInfo");
     if (info) {
@@ -202,7 +206,7 @@ void MainMenu::clic(PointerEvent& e) {
 void MainMenu::dispose(Event&) {
     if (tim) tim->stop();
     if (auto* o = options.get())
-        for (const char* name : {"bPlay", "bCreate"})
+        for (const char* name : BUTTONS)
             if (auto* b = o->getChildByName(name)) b->removeEventListener(PointerEvent::CLICK, this, &MainMenu::clic);
 }
 

@@ -1,16 +1,14 @@
 #include "game/sections/PlayProcess.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "game/Constants.h"
 #include "game/Copies.h"
 #include "game/Data.h"
-#include "game/DrawingString.h"
 #include "game/Hand.h"
-#include "game/Tolvo.h"
 #include "game/art/PlayArt.h"
+#include "game/frontend/SectionHost.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/play/Confetti.h"
 #include "game/sections/play/DrawTolvo.h"
@@ -26,6 +24,7 @@
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/DrawingString.h"
 
 namespace game {
 
@@ -41,19 +40,11 @@ using platform::Tweener;
 
 namespace {
 
-// Keys of the section's delayed steps.
-const int kFlowKey = 0;
-const int kLayoutKey = 0;
-const int kTimeStampKey = 0;
-const int kTimeStampHideKey = 0;
-
 Tweener& tweener() { return Tweener::main(); }
-
-double screenWidth() { return Tolvo::WIDTH > 0 ? Tolvo::WIDTH : 1000; }
 
 pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
 
-int riddleNumber() { return DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
+int riddleNumber() { return riddle::DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
 
 // "x" and a whole number as such, any other number in its shortest form.
 std::string times(double n) {
@@ -82,7 +73,10 @@ void setBadgeText(MovieClip* badge, const char* name, const std::string& text) {
 
 PlayProcess::PlayProcess() {
     setName("playProcess");
-    art::play::buildPlayProcess(*this);
+    art::play::buildPlayProcess(*this, {.drawTolvo = std::make_shared<DrawTolvo>(),
+                                        .loadingTolvo = std::make_shared<LoadTolvo>(),
+                                        .noTolvo = std::make_shared<NoTolvo>(),
+                                        .noHintPoints = std::make_shared<NoHintPoints>()});
     noTolvo = child<NoTolvo>("noTolvo");
     multiplier = child<MovieClip>("multiplier");
     timeStamp = child<MovieClip>("timeStamp");
@@ -116,11 +110,16 @@ PlayProcess::PlayProcess() {
 
 PlayProcess::~PlayProcess() { stopWaiting(); }
 
+double PlayProcess::screenWidth() const {
+    const double w = host() ? host()->screenWidth() : currentWidth;
+    return w > 0 ? w : 1000;
+}
+
 // --- delayed steps of the play flow ---
 
 void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
     const auto token = ++flowToken_;
-    tweener().delayedCall(delay, Callback::keyed(this, &kFlowKey, [this, token, step] { runStep(token, step); }));
+    tweener().delayedCall(delay, Callback::calling(this, step, [this, token, step] { runStep(token, step); }));
 }
 
 void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
@@ -138,7 +137,8 @@ void PlayProcess::reset() {
 // --- layout ---
 
 void PlayProcess::setScreenSize(int width, int height) {
-    tweener().delayedCall(0.1, Callback::keyed(this, &kLayoutKey, [this, width, height] { setScreenSize2(width, height); }));
+    tweener().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
+                                                 [this, width, height] { setScreenSize2(width, height); }));
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
@@ -385,13 +385,12 @@ void PlayProcess::cardSolved() {
         std::max<std::int64_t>(0, platform::Scheduler::main().getTimer() - static_cast<std::int64_t>(initialTimer));
     const double t = static_cast<double>(ms) / 1000;
     if (t < data.fastestTolvo() && t < timeUsedLimit) data.setFastestTolvo(t);
-    data.setSequence(data.sequence() + 1);
+    data.setSequence(Data::addCounter(data.sequence(), 1));
     if (data.sequence() > data.maxSequence()) data.setMaxSequence(data.sequence());
     data.setMultiplier(std::min(100, data.sequence()));
     const int points = Constants::BASE_POINTS * data.multiplier();
     const int bonus = timeBonus(ms);
-    const long long total = static_cast<long long>(data.score()) + points + bonus;
-    data.setScore(static_cast<int>(std::min<long long>(total, INT_MAX)));
+    data.setScore(Data::addCounter(data.score(), Data::addCounter(points, bonus)));
     hintXP += std::min(data.sequence(), 3);
 
     if (auto* s = solved->cScore()) s->setText(plus(points) + " (" + times(data.multiplier()) + ")");
@@ -401,7 +400,7 @@ void PlayProcess::cardSolved() {
         if (auto* bar = solved->hintBar()) bar->setScaleX(1);
         // What goes beyond a full bar is lost.
         hintXP = 0;
-        data.setHintPoints(data.hintPoints() + 1);
+        data.setHintPoints(Data::addCounter(data.hintPoints(), 1));
     } else {
         if (auto* h = solved->cHints()) h->setText("");
         if (auto* bar = solved->hintBar()) bar->setScaleX(0.1 + 0.9 * hintXP / Constants::HINT_COST);
@@ -409,7 +408,7 @@ void PlayProcess::cardSolved() {
     removeSolveBox();
     schedule(0.25, &PlayProcess::showSolved);
     tweener().delayedCall(0.25, this, &PlayProcess::showMultiplier);
-    tweener().delayedCall(0.75, Callback::keyed(this, &kTimeStampKey, [this, t] { showTimeStamp(t); }));
+    tweener().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
     data.trackEvent("play/TolvoSolved");
 }
 
@@ -516,12 +515,15 @@ void PlayProcess::showTimeStamp(double n) {
     timeStamp->setAlpha(1);
     timeStamp->setVisible(true);
     tweener().to(timeStamp, 60, {{Prop::X, timeStampPos.x + 60}}, {.ease = Ease::Linear, .useFrames = true});
-    MovieClip* badge = timeStamp;
     tweener().to(timeStamp, 20, {{Prop::Alpha, 0}},
                  {.ease = Ease::QuadOut,
                   .delay = 40,
                   .useFrames = true,
-                  .onComplete = Callback::keyed(this, &kTimeStampHideKey, [badge] { badge->setVisible(false); })});
+                  .onComplete = Callback(this, &PlayProcess::hideTimeStamp)});
+}
+
+void PlayProcess::hideTimeStamp() {
+    if (timeStamp) timeStamp->setVisible(false);
 }
 
 void PlayProcess::generateCelebration() {

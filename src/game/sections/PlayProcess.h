@@ -113,6 +113,9 @@ private:
     void slide(platform::DisplayObject* panel, double toX, void (PlayProcess::*done)());
     void startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text);
     std::string riddleId() const;
+    void hideTimeStamp();
+    // The virtual screen width the panels slide in from and out to.
+    double screenWidth() const;
 
     std::uint64_t flowToken_ = 0;
     std::string lastPlayedRiddle_;

@@ -13,7 +13,18 @@ namespace game {
 
 namespace {
 constexpr std::size_t kMaxTracedValue = 500;
+
+// What tells failures apart: a fault's code, a reply's error code, a status error.
+std::string faultKind(const nlohmann::json& fault) {
+    const auto code = fault.is_object() ? fault.find("code") : fault.end();
+    return "fault " + (code != fault.end() && code->is_string() ? code->get<std::string>() : std::string("?"));
 }
+
+std::string resultKind(const nlohmann::json& result) {
+    const auto code = result.is_object() ? result.find("errorcode") : result.end();
+    return "result " + (code != result.end() ? json_values::toText(*code) : std::string("?"));
+}
+}  // namespace
 
 DataBuffer::~DataBuffer() {
     if (auto conn = statusSource_.lock()) conn->removeListenersOf(this);
@@ -81,7 +92,15 @@ void DataBuffer::setBufferSize(int size) {
 
 bool DataBuffer::retryPending() const { return retryTask_ && platform::Scheduler::main().pending(retryTask_); }
 
+double DataBuffer::retryDelay() const {
+    double delay = RETRY_DELAY;
+    for (int i = 1; i < sameFailures_ && delay < MAX_RETRY_DELAY; ++i) delay *= 2;
+    return std::min(delay, MAX_RETRY_DELAY);
+}
+
 void DataBuffer::requestIfShort() {
+    // After repeated failures of one kind only the retry timer asks again, not every riddle served.
+    if (sameFailures_ > 1 && retryPending()) return;
     if (source_ && !disposed_ && !inFlight_ && unusedElements_ < bufferSize_) send();
 }
 
@@ -120,9 +139,11 @@ void DataBuffer::onResult(Token token, const nlohmann::json& result) {
     if (token != inFlight_ || disposed_) return;  // ended already, or disposed
     const auto data = result.is_object() ? result.find("data") : result.end();
     if (!platform::isSuccess(result) || data == result.end() || !data->is_array()) {
-        fail(nullptr);
+        fail(nullptr, resultKind(result));
         return;
     }
+    failureKind_.clear();
+    sameFailures_ = 0;
     std::vector<nlohmann::json> records;
     records.reserve(data->size());
     for (const auto& r : *data)
@@ -157,16 +178,18 @@ void DataBuffer::onResult(Token token, const nlohmann::json& result) {
 
 void DataBuffer::onFault(Token token, const nlohmann::json& fault) {
     if (token != inFlight_ || disposed_) return;
-    fail(&fault);
+    fail(&fault, faultKind(fault));
 }
 
 void DataBuffer::onNetStatus(platform::NetStatusEvent& e) {
     // The status names no call: an error while ours is in flight fails ours.
-    if (inFlight_ && !disposed_ && e.level() == "error") fail(nullptr);
+    if (inFlight_ && !disposed_ && e.level() == "error") fail(nullptr, "status");
 }
 
-void DataBuffer::fail(const nlohmann::json* fault) {
+void DataBuffer::fail(const nlohmann::json* fault, const std::string& kind) {
     auto self = weak_from_this().lock();
+    sameFailures_ = kind == failureKind_ ? sameFailures_ + 1 : 1;
+    failureKind_ = kind;
     if (fault && fault->is_object()) {
         for (const auto& [name, value] : fault->items()) {
             std::string text = value.is_string() ? value.get<std::string>() : json_values::dump(value);
@@ -184,7 +207,7 @@ void DataBuffer::fail(const nlohmann::json* fault) {
 
 void DataBuffer::startRetryTimer() {
     if (disposed_ || retryPending()) return;  // a running timer goes on unchanged
-    retryTask_ = platform::Scheduler::main().callLater(RETRY_DELAY, platform::Callback(this, &DataBuffer::onRetryTimer));
+    retryTask_ = platform::Scheduler::main().callLater(retryDelay(), platform::Callback(this, &DataBuffer::onRetryTimer));
 }
 
 void DataBuffer::onRetryTimer() {

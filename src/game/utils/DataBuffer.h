@@ -33,6 +33,8 @@ public:
 
     static constexpr int DEFAULT_BUFFER_SIZE = 50;
     static constexpr double RETRY_DELAY = 5000;
+    // Each further failure of the same kind doubles the wait, up to this.
+    static constexpr double MAX_RETRY_DELAY = 320000;
     static constexpr std::size_t MAX_ARGUMENTS = 10;
 
     // The remote call that refills the buffer. The arguments are made at each
@@ -73,6 +75,8 @@ public:
     const std::vector<nlohmann::json>& buffer() const { return buffer_; }
     bool buffering() const { return inFlight_ != 0; }
     bool retryPending() const;
+    // The wait of the running (or next) retry: RETRY_DELAY, doubled for each repeat of the same failure.
+    double retryDelay() const;
     bool disposed() const { return disposed_; }
 
     // The cache file's content, and reading it back: a missing buffer, a
@@ -88,7 +92,7 @@ private:
     void onResult(Token token, const nlohmann::json& result);
     void onFault(Token token, const nlohmann::json& fault);
     void onNetStatus(platform::NetStatusEvent& e);
-    void fail(const nlohmann::json* fault);
+    void fail(const nlohmann::json* fault, const std::string& kind);
     void endRequest();
     void startRetryTimer();
     void onRetryTimer();
@@ -106,6 +110,9 @@ private:
     Token inFlight_ = 0;  // the request in flight, 0 when idle
     std::weak_ptr<platform::RemotingConnection> statusSource_;
     platform::Scheduler::TaskId retryTask_ = 0;
+    // The last failure's kind and how many came in a row; a success clears them.
+    std::string failureKind_;
+    int sameFailures_ = 0;
     bool disposed_ = false;
 };
 

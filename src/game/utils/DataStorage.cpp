@@ -16,6 +16,8 @@ DataStorage::DataStorage() {
     fileCache = platform::Storage::cacheDir();
     platform::trace("DataStorage private folder: " + filePrivate.string());
     platform::trace("DataStorage cache folder: " + fileCache.string());
+    // Saves cut short by an earlier run's end leave temporary files behind.
+    for (const auto& folder : {filePrivate, fileCache}) platform::Storage::removeLeftovers(folder);
 }
 
 std::optional<std::string> DataStorage::readText(const std::filesystem::path& file) {

@@ -214,12 +214,17 @@ std::uint32_t StringUtils::editDistance(std::u16string_view s, std::u16string_vi
     return prev[t.size()];
 }
 
+namespace {
+// The percentage for a known distance between texts whose longer one has `longer` code units.
+double similarityOf(std::uint32_t distance, std::size_t longer) {
+    if (longer == 0) return 100;
+    return (1 - static_cast<double>(distance) / static_cast<double>(longer)) * 100;
+}
+}  // namespace
+
 double StringUtils::similarity(std::string_view source, std::string_view target) {
     const u16 s = toUtf16(source), t = toUtf16(target);
-    const std::size_t longer = std::max(s.size(), t.size());
-    if (longer == 0) return 100;
-    const double distance = editDistance(s, t);
-    return (1 - distance / static_cast<double>(longer)) * 100;
+    return similarityOf(editDistance(s, t), std::max(s.size(), t.size()));
 }
 
 long long StringUtils::roundHalfUp(double v) {
@@ -239,10 +244,11 @@ std::string StringUtils::normalizeAnswer(std::string_view text, const std::vecto
 
 StringUtils::AnswerMatch StringUtils::matchAnswer(std::string_view answer, std::string_view solution,
                                                   const std::vector<std::string>& articles) {
-    const std::string a = normalizeAnswer(answer, articles), b = normalizeAnswer(solution, articles);
+    const u16 a = toUtf16(normalizeAnswer(answer, articles)), b = toUtf16(normalizeAnswer(solution, articles));
     AnswerMatch m;
+    // One table per check: the percentage comes from the same distance.
     m.distance = editDistance(a, b);
-    m.percentage = static_cast<int>(roundHalfUp(similarity(a, b)));
+    m.percentage = static_cast<int>(roundHalfUp(similarityOf(m.distance, std::max(a.size(), b.size()))));
     m.solved = m.distance <= 1 || m.percentage >= SOLVE_PERCENTAGE;
     return m;
 }

@@ -54,6 +54,17 @@ public:
         c.invoke_ = [f = std::move(f)](Event*) { f(); };
         return c;
     }
+    // A call of the owner's member function `fn` with its arguments bound in
+    // `f`: it has the identity of `fn`, so it can be found and cancelled as such.
+    template <class T, class F>
+        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<F>
+    static Callback calling(T* owner, F fn, std::function<void()> f) {
+        Callback c;
+        c.key_ = makeKey(owner, fn);
+        c.ref_ = WeakRef(owner);
+        c.invoke_ = [f = std::move(f)](Event*) { f(); };
+        return c;
+    }
     static Callback keyedEvent(const Object* owner, const void* key, std::function<void(Event&)> f) {
         Callback c = withKey(owner, key, typeid(Event));
         c.invoke_ = [f = std::move(f)](Event* e) {

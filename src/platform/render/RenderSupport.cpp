@@ -17,6 +17,53 @@ std::size_t surfaceBytes(const IntRect& area, cairo_format_t format) {
     return static_cast<std::size_t>(cairo_format_stride_for_width(format, area.w)) * static_cast<std::size_t>(area.h);
 }
 
+bool near(double u, double v) { return std::abs(u - v) <= 1e-9 * std::max({1.0, std::abs(u), std::abs(v)}); }
+
+bool sameLinear(const Matrix& p, const Matrix& q) {
+    return near(p.a, q.a) && near(p.b, q.b) && near(p.c, q.c) && near(p.d, q.d);
+}
+
+bool sameMatrix(const Matrix& p, const Matrix& q) { return sameLinear(p, q) && near(p.tx, q.tx) && near(p.ty, q.ty); }
+
+bool wholePixelMove(const Matrix& from, const Matrix& to, int& dx, int& dy) {
+    if (!sameLinear(from, to)) return false;
+    double mx = to.tx - from.tx, my = to.ty - from.ty;
+    double rx = std::round(mx), ry = std::round(my);
+    if (!(std::abs(mx - rx) <= 1e-6 && std::abs(my - ry) <= 1e-6)) return false;
+    if (std::abs(rx) > kCoordLimit || std::abs(ry) > kCoordLimit) return false;
+    dx = static_cast<int>(rx);
+    dy = static_cast<int>(ry);
+    return true;
+}
+
+bool usable(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty) && m.invertible();
+}
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+}
+
+void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect& area, cairo_operator_t op,
+               double alpha) {
+    if (area.empty()) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, op);
+    cairo_set_source_surface(cr, src, dx, dy);
+    cairo_rectangle(cr, area.x, area.y, area.w, area.h);
+    if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
 namespace {
 inline double clamp255(double v) { return std::clamp(v, 0.0, 255.0); }
 inline std::uint32_t channel(double v) { return static_cast<std::uint32_t>(clamp255(v) + 0.5); }

@@ -78,6 +78,19 @@ SurfacePtr makeSurface(const IntRect& area, cairo_format_t format = CAIRO_FORMAT
 // Bytes held by a surface made by makeSurface.
 std::size_t surfaceBytes(const IntRect& area, cairo_format_t format = CAIRO_FORMAT_ARGB32);
 
+bool near(double u, double v);
+bool sameLinear(const Matrix& p, const Matrix& q);
+bool sameMatrix(const Matrix& p, const Matrix& q);
+// Whether `to` is `from` moved by whole pixels, and by how much.
+bool wholePixelMove(const Matrix& from, const Matrix& to, int& dx, int& dy);
+// Finite and invertible.
+bool usable(const Matrix& m);
+void setMatrix(cairo_t* cr, const Matrix& m);
+
+// Puts `src` (moved by dx, dy) onto `cr` over `area` of device space.
+void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect& area,
+               cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1);
+
 // Applies multipliers and offsets to straight (not premultiplied) colour,
 // pixel by pixel, over the whole ARGB32 surface.
 void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct);

@@ -1,6 +1,7 @@
 #include "platform/storage/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,6 +46,27 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+const std::string_view kTmpMark = ".tmp";
+
+std::string tempSuffix(unsigned n) { return std::string(kTmpMark) + std::to_string(::getpid()) + "_" + std::to_string(n); }
+
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// The writer's process id of a temporary name "NAME.tmpPID_N"; 0 for any other name.
+pid_t writerOf(std::string_view name) {
+    const auto mark = name.rfind(kTmpMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + kTmpMark.size());
+    const auto bar = rest.find('_');
+    if (bar == std::string_view::npos || !allDigits(rest.substr(0, bar)) || !allDigits(rest.substr(bar + 1)) ||
+        bar > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, bar))));
+}
+
+// A write of a live process (this one, or another game beside it) may be under way.
+bool alive(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
 
 fs::path Storage::privateDir() { return root("data", "XDG_DATA_HOME", ".local/share"); }
@@ -65,7 +87,7 @@ bool Storage::writeAtomic(const fs::path& file, std::string_view content) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     fs::path tmp = file;
-    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    tmp += tempSuffix(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
@@ -78,6 +100,18 @@ bool Storage::writeAtomic(const fs::path& file, std::string_view content) {
 bool Storage::exists(const fs::path& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec);
+}
+
+int Storage::removeLeftovers(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t pid = writerOf(it->path().filename().string());
+        if (pid <= 0 || alive(pid) || !it->is_regular_file(ec)) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -25,6 +25,11 @@ public:
     // Creates the folder if needed. False on any failure (the old file stays).
     static bool writeAtomic(const std::filesystem::path& file, std::string_view content);
     static bool exists(const std::filesystem::path& file);
+
+    // Opening a folder for a run: removes the temporary files of writes that an
+    // earlier run was killed in ("NAME.tmpPID_N" of a process no longer alive).
+    // Returns how many went. A missing folder is fine.
+    static int removeLeftovers(const std::filesystem::path& folder);
 };
 
 }  // namespace platform

@@ -30,6 +30,36 @@ UrlOpener& UrlOpener::current() { return slot().current(); }
 
 std::shared_ptr<UrlOpener> UrlOpener::install(std::shared_ptr<UrlOpener> o) { return slot().install(std::move(o)); }
 
+std::string percentEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) && c < 0x80) {
+            out += ch;
+        } else if (c == '-' || c == '_' || c == '.' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string queryString(const std::vector<std::pair<std::string, std::string>>& params) {
+    std::string out;
+    for (const auto& [name, value] : params) {
+        if (!out.empty()) out += '&';
+        out += percentEncode(name);
+        out += '=';
+        out += percentEncode(value);
+    }
+    return out;
+}
+
 bool isOpenableUrl(std::string_view url) {
     if (url.size() > kMaxUrl) return false;
     bool clean = std::none_of(url.begin(), url.end(), [](char ch) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -31,6 +32,13 @@ public:
 private:
     std::vector<std::string> opened_;
 };
+
+// The bytes of `text` (UTF-8) as one URL component: letters, digits and
+// "-._~" stay, every other byte becomes %XX (space %20, "#" %23, "/" %2F).
+std::string percentEncode(std::string_view text);
+
+// "name=value&..." in the given order, both sides percent-encoded.
+std::string queryString(const std::vector<std::pair<std::string, std::string>>& params);
 
 // Only web and mail addresses ("http:", "https:", "mailto:", any case), of
 // sane length and without control characters or spaces, leave the game.

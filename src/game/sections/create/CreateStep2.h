@@ -3,7 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/DrawingString.h"
+#include "game/CreatedCard.h"
+#include "game/StrokeCapture.h"
 #include "game/frontend/LiquidComponent.h"
 #include "platform/core/Scheduler.h"
 
@@ -26,7 +27,7 @@ class NewCardAnim;
 // Every operation may be overridden; handlers and delayed steps reach the overrides.
 class CreateStep2 : public LiquidComponent {
 public:
-    static constexpr int maxCards = DrawingString::MAX_CARDS;
+    static constexpr int maxCards = riddle::DrawingString::MAX_CARDS;
     static constexpr double grosorPincel = 6;
     static constexpr double minArea = StrokeCapture::MIN_DISTANCE;
     static constexpr double marginSwatch = 74;
@@ -66,7 +67,7 @@ public:
     // --- state ---
     std::vector<std::shared_ptr<CreatedCard>> doneList;
     int currCard = 0;
-    std::vector<StrokeRecord> datos;  // finished strokes of the card on the surface
+    std::vector<riddle::StrokeRecord> datos;  // finished strokes of the card on the surface
     int trazoActual = 0;
     StrokeCapture capture;  // the stroke being drawn
     bool isDrawing = false;

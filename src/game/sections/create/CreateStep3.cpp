@@ -5,14 +5,15 @@
 #include "game/Constants.h"
 #include "game/Copies.h"
 #include "game/Data.h"
-#include "game/DrawingString.h"
+#include "game/CreatedCard.h"
 #include "game/art/CreateArt.h"
 #include "game/art/Type.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/frontend/SectionHost.h"
 #include "game/sections/create/MiniCard.h"
 #include "game/sections/create/PublishDocument.h"
-#include "game/utils/PackedDrawing.h"
+#include "riddle/PackedDrawing.h"
+#include "riddle/RemoteMethods.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Bitmap.h"
@@ -185,7 +186,7 @@ std::string CreateStep3::publishText() const {
         doc.solution = PublishDocument::cleanAnswer(data.newSolution());
         doc.language = Constants::lanArray[static_cast<std::size_t>(std::clamp(data.lan, 0, Constants::LANGUAGE_COUNT - 1))];
     }
-    doc.drawing = PackedDrawing::pack(DrawingString::write(reviewCards));
+    doc.drawing = riddle::PackedDrawing::pack(CreatedCard::drawingOf(reviewCards));
     return doc.text();
 }
 
@@ -199,7 +200,7 @@ void CreateStep3::startPublish() {
     }
     callOut_ = true;
     gateway->call(
-        Data::PUT_TOLVO, nlohmann::json::array({publishText()}), this,
+        riddle::RemoteMethods::PUT_TOLVO, nlohmann::json::array({publishText()}), this,
         [this, token](const nlohmann::json& r) { onPublish(token, r); },
         [this, token](const nlohmann::json& f) { onPublishError(token, f); });
 }

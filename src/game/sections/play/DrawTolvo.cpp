@@ -1,8 +1,10 @@
 #include "game/sections/play/DrawTolvo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "game/Constants.h"
 #include "game/NewCardAnim.h"
 #include "game/art/CardArt.h"
 #include "game/art/PlayArt.h"
@@ -23,16 +25,13 @@ using platform::Prop;
 using platform::Scheduler;
 using platform::Sprite;
 using platform::Tweener;
+using riddle::DrawingString;
 
 std::shared_ptr<platform::Sound> DrawTolvo::drawAudio;
 std::shared_ptr<platform::SoundChannel> DrawTolvo::drawAudioChannel;
 const DrawTolvo* DrawTolvo::soundOwner_ = nullptr;
 
 namespace {
-// Keys of the delayed steps of one replay.
-const int kDrawingEndKey = 0;
-const int kDisposeKey = 0;
-
 double random01() { return platform::Random::main().next(); }
 }  // namespace
 
@@ -103,6 +102,19 @@ void DrawTolvo::layout() {
 
 // --- replay ---
 
+int DrawTolvo::speedFor(std::uint64_t points) {
+    const double perFrame = static_cast<double>(points) / 25.0 / Constants::CARD_DRAW_TIME;
+    // A hair of slack so that 240 / 25 / 1.2 gives 8 and not 7.999...
+    const double steps = std::floor(perFrame + 1e-9);
+    if (!(steps > MIN_SPEED)) return MIN_SPEED;
+    if (steps > static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(steps);
+}
+
+int DrawTolvo::speedOf(const DrawingString::ReadCard& card) {
+    return card.strokeWithoutA ? MIN_SPEED : speedFor(card.pointCount);
+}
+
 void DrawTolvo::init(const std::string& drawing) {
     clearReplay();
     setX(0);
@@ -110,11 +122,9 @@ void DrawTolvo::init(const std::string& drawing) {
     counter_ = 0;
     trazos_ = {};
 
-    auto pieces = DrawingString::splitCards(drawing);
-    pieceCount_ = pieces.size();
+    pieceCount_ = DrawingString::countCards(drawing);
     cards_.clear();
-    for (std::size_t i = 0; i < pieces.size() && i < static_cast<std::size_t>(maxCards); ++i)
-        cards_.emplace_back(pieces[i]);
+    for (auto piece : DrawingString::splitCards(drawing)) cards_.emplace_back(piece);
 
     startCardEntry();
     layout();
@@ -133,7 +143,7 @@ void DrawTolvo::onNewCardComplete() {
     if (currCard_ < 0 || currCard_ >= static_cast<int>(cards_.size())) return;
     drawingCard_ = true;
     trazos_ = DrawingString::readCard(cards_[static_cast<std::size_t>(currCard_)]);
-    speed_ = trazos_.speed;
+    speed_ = speedOf(trazos_);
     trazoActual_ = 0;
     counter_ = 0;
     strokeShape_.reset();
@@ -295,7 +305,7 @@ void DrawTolvo::cardEnd() {
     ++currCard_;
     if (currCard_ >= static_cast<int>(pieceCount_) || currCard_ >= maxCards) {
         const auto gen = generation_;
-        Tweener::main().delayedCall(0.1, Callback::keyed(this, &kDrawingEndKey, [this, gen] { drawingEnd(gen); }));
+        Tweener::main().delayedCall(0.1, Callback::calling(this, &DrawTolvo::drawingEnd, [this, gen] { drawingEnd(gen); }));
     } else {
         drawPosX_ = 0;
         startCardEntry();
@@ -383,7 +393,7 @@ void DrawTolvo::removeCards() {
                             .tintColor = FLY_AWAY_TINT});
     }
     const auto gen = generation_;
-    Tweener::main().delayedCall(0.6, Callback::keyed(this, &kDisposeKey, [this, gen] {
+    Tweener::main().delayedCall(0.6, Callback::calling(this, &DrawTolvo::dispose, [this, gen] {
                                     if (gen == generation_) dispose();
                                 }));
     stopSound();

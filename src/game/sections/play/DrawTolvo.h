@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/DrawingString.h"
 #include "game/frontend/LiquidComponent.h"
 #include "platform/core/Scheduler.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
+#include "riddle/DrawingString.h"
 
 namespace platform {
 class PointerEvent;
@@ -27,7 +27,8 @@ class NewCardAnim;
 // last card has been drawn and the cards have become tappable.
 class DrawTolvo : public LiquidComponent {
 public:
-    static constexpr int maxCards = DrawingString::MAX_CARDS;
+    static constexpr int maxCards = riddle::DrawingString::MAX_CARDS;
+    static constexpr int MIN_SPEED = 7;
     static constexpr double margin = 196;
     static constexpr const char* DRAW_AUDIO_ASSET = "sounds/draw.wav";
     static constexpr int DRAW_AUDIO_LOOPS = 10000;
@@ -59,6 +60,10 @@ public:
 
     // --- what the replay is doing (owners, tests) ---
     int currCard() const { return currCard_; }
+    // Replay steps per frame for a card of `points` points: max(7, floor(P / 25 / CARD_DRAW_TIME)).
+    static int speedFor(std::uint64_t points);
+    // A card with a stroke without "A" replays at the slowest pace.
+    static int speedOf(const riddle::DrawingString::ReadCard& card);
     int speed() const { return speed_; }
     bool drawingCard() const { return drawingCard_; }
     bool pauseDrawing() const { return pauseDrawing_; }
@@ -106,11 +111,11 @@ private:
     int currCard_ = 0;
     std::shared_ptr<platform::MovieClip> slots_[maxCards];
     std::shared_ptr<platform::Sprite> drawingOf_;  // the drawing container of the card being drawn
-    DrawingString::ReadCard trazos_;
+    riddle::DrawingString::ReadCard trazos_;
     int trazoActual_ = 0;
     int counter_ = 0;
     std::shared_ptr<platform::Shape> strokeShape_;  // the shape of the stroke being drawn, if it draws
-    int speed_ = DrawingString::MIN_SPEED;
+    int speed_ = MIN_SPEED;
     bool drawingCard_ = false;
     bool pauseDrawing_ = false;
     int currW_ = 10;

@@ -5,6 +5,7 @@
 #include "game/Copies.h"
 #include "game/Data.h"
 #include "game/art/PlayArt.h"
+#include "game/art/PlayFiltersArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"

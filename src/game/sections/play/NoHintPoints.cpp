@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "game/art/PlayArt.h"
+#include "game/frontend/MultiLanguageButton.h"
 
 namespace game {
 
 NoHintPoints::NoHintPoints() {
     setName("noHintPoints");
-    art::play::buildNoHintPoints(*this);
+    art::play::buildNoHintPoints(*this, std::make_shared<MultiLanguageButton>());
     gotoAndStop(1);
 }
 

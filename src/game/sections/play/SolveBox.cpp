@@ -5,7 +5,6 @@
 
 #include "game/Copies.h"
 #include "game/Data.h"
-#include "game/DrawingString.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/utils/StringUtils.h"
 #include "platform/core/Random.h"
@@ -17,6 +16,7 @@
 #include "platform/input/SoftKeyboard.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tweener.h"
+#include "riddle/DrawingString.h"
 
 namespace game {
 
@@ -54,6 +54,11 @@ SolveBox::SolveBox() {
 }
 
 SolveBox::~SolveBox() { listenToStage(false); }
+
+art::play::AnswerButtons SolveBox::makeButtons() {
+    auto make = [] { return std::make_shared<MultiLanguageButton>(); };
+    return {.ok = make(), .hint = make(), .pass = make(), .report = make(), .share = make()};
+}
 
 void SolveBox::bindArtwork() {
     inputBox = child<TextField>("inputBox");
@@ -121,7 +126,7 @@ void SolveBox::init() {
     if (inputBox) inputBox->setText(Copies::getCopy("defaultInputSolve"));
     if (categoryBox) {
         if (auto node = riddle()) {
-            if (auto id = DrawingString::readInt(node.child("subcategory").text().as_string())) {
+            if (auto id = riddle::DrawingString::readInt(node.child("subcategory").text().as_string())) {
                 const std::string name = Data::data->getNameOfSubCategoryById(*id);
                 if (!name.empty()) categoryBox->setText(StringUtils::toLowerCase(name));
             }
@@ -221,8 +226,8 @@ void SolveBox::check() {
         matchBox->setAlpha(0);
     }
     auto& data = *Data::data;
-    data.setAttempts(data.attempts() + 1);
-    data.setCurrTolvoAttempts(data.currTolvoAttempts() + 1);
+    data.setAttempts(Data::addCounter(data.attempts(), 1));
+    data.setCurrTolvoAttempts(Data::addCounter(data.currTolvoAttempts(), 1));
 
     if (!m.solved) {
         animHand();
@@ -240,7 +245,7 @@ void SolveBox::check() {
     }
     hideHand();
     if (data.currTolvoAttempts() > data.maxAttempts()) data.setMaxAttempts(data.currTolvoAttempts());
-    if (data.currTolvoAttempts() == 1) data.setAtFirstTry(data.atFirstTry() + 1);
+    if (data.currTolvoAttempts() == 1) data.setAtFirstTry(Data::addCounter(data.atFirstTry(), 1));
     data.setCurrTolvoAttempts(0);
     data.userAnswer = answer;
     takeOut(hintBox.get());
@@ -270,7 +275,7 @@ void SolveBox::clicHint() {
     }
     if (hintBox) hintBox->setVisible(true);
     placeHint();
-    data.setHintPoints(data.hintPoints() - cost);
+    data.setHintPoints(Data::addCounter(data.hintPoints(), -cost));
     ++hintLevel;
     labelHintButton();
     fillHint();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art/PlayPanelsArt.h"
 #include "game/frontend/LiquidComponent.h"
 #include "platform/sound/Sound.h"
 
@@ -81,6 +82,8 @@ public:
 
 protected:
     SolveBox();
+    // The panel's buttons, for the artwork to dress and place.
+    static art::play::AnswerButtons makeButtons();
     // Looks up the placed children once the artwork has been built.
     void bindArtwork();
     // The panel's bounds: its background, in its own space, whatever space is asked for.

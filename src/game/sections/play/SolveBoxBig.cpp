@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/art/PlayArt.h"
+#include "game/art/PlayHandsArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "platform/core/Random.h"
 #include "platform/text/TextField.h"
@@ -13,7 +13,7 @@ using platform::Event;
 
 SolveBoxBig::SolveBoxBig() {
     setName("solveBox");
-    art::play::buildSolveBoxBig(*this);
+    art::play::buildSolveBoxBig(*this, makeButtons());
     bindArtwork();
     hand = child<platform::MovieClip>("hand");
     pointingHand = child<platform::MovieClip>("pointingHand");

@@ -10,20 +10,9 @@ namespace game {
 class SolveBoxBig : public SolveBox {
 public:
     // One layout's named positions, in the panel's own units.
-    struct Layout {
-        bool compact;
-        platform::Point hint;
-        double okX;
-        double passX;
-        platform::Point report;
-        double categoryX;
-        double inputX;
-        double backgroundX;
-        int backgroundFrame;
-        double pointingHandX;
-    };
-    static constexpr Layout WIDE = {false, {-473, 17}, 113, 219, {336, 69}, -262, -367, -375, 1, -385};
-    static constexpr Layout COMPACT = {true, {-330, -85}, 143, 249, {-341, 127}, -232, -337, -345, 2, -355};
+    using Layout = art::play::BigAnswerLayout;
+    static constexpr Layout WIDE = art::play::BIG_ANSWER_WIDE;
+    static constexpr Layout COMPACT = art::play::BIG_ANSWER_COMPACT;
     // The compact layout is for screens narrower than this and taller than that.
     static constexpr int COMPACT_MAX_WIDTH = 900;
     static constexpr int COMPACT_MIN_HEIGHT = 600;

@@ -1,13 +1,12 @@
 #include "game/sections/play/SolveBoxSmall.h"
 
-#include "game/art/PlayArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 
 namespace game {
 
 SolveBoxSmall::SolveBoxSmall() {
     setName("solveBox");
-    art::play::buildSolveBoxSmall(*this);
+    art::play::buildSolveBoxSmall(*this, makeButtons());
     bindArtwork();
     gotoAndStop(1);
 }

@@ -8,15 +8,9 @@ namespace game {
 // on a tall one, scaled to fill the width; no mascot.
 class SolveBoxSmall : public SolveBox {
 public:
-    struct Layout {
-        bool compact;
-        platform::Point hint;
-        platform::Point pass;
-        platform::Point report;
-        int backgroundFrame;
-    };
-    static constexpr Layout WIDE = {false, {267, -34}, {374, -34}, {592, -34}, 2};
-    static constexpr Layout COMPACT = {true, {-251, 74}, {-144, 74}, {149, 74}, 1};
+    using Layout = art::play::SmallAnswerLayout;
+    static constexpr Layout WIDE = art::play::SMALL_ANSWER_WIDE;
+    static constexpr Layout COMPACT = art::play::SMALL_ANSWER_COMPACT;
     // Wide when the width is more than this share of the height.
     static constexpr double WIDE_ASPECT = 0.85;
 

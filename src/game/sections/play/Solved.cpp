@@ -17,6 +17,11 @@ Solved::Solved() { addEventListener(Event::REMOVED_FROM_STAGE, this, &Solved::di
 
 Solved::~Solved() = default;
 
+art::play::ResultButtons Solved::makeButtons() {
+    auto make = [] { return std::make_shared<MultiLanguageButton>(); };
+    return {.next = make(), .report = make(), .share = make()};
+}
+
 void Solved::bindArtwork() {
     solvedTitle = child<TextField>("solvedTitle");
     solvedBg = getChildByName("solvedBg");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/art/PlayPanelsArt.h"
 #include "game/frontend/LiquidComponent.h"
 
 namespace platform {
@@ -46,6 +47,8 @@ public:
 
 protected:
     Solved();
+    // The panel's buttons, for the artwork to dress and place.
+    static art::play::ResultButtons makeButtons();
     void bindArtwork();
     platform::Rect backgroundBounds() const;
 

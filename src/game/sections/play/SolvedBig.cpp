@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/art/PlayArt.h"
+#include "game/art/PlayHandsArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tweener.h"
@@ -15,7 +15,7 @@ using platform::Tweener;
 
 SolvedBig::SolvedBig() {
     setName("solved");
-    art::play::buildSolvedBig(*this);
+    art::play::buildSolvedBig(*this, makeButtons());
     bindArtwork();
     colors = childByName("colors");
     hand = child<platform::MovieClip>("hand");
@@ -26,7 +26,7 @@ platform::Rect SolvedBig::getBounds(const platform::DisplayObject*) const { retu
 void SolvedBig::setScreenSize(int width, int height) {
     compact = width < COMPACT_MAX_WIDTH && height > COMPACT_MIN_HEIGHT;
     if (tolvobg) tolvobg->gotoAndStop(compact ? 1 : 2);
-    art::play::arrangeSolved(*this, compact);
+    art::play::arrangeSolved(*this, compact, true);
     const double pf1 = (compact ? 700.0 : 900.0) / std::max(width, 1);
     const double pf2 = 700.0 / std::max(height, 1);
     const double s0 = std::min(1.0, 1 / std::max({pf1, pf2, 1e-9}));

@@ -1,12 +1,11 @@
 #include "game/sections/play/SolvedSmall.h"
 
-#include "game/art/PlayArt.h"
 
 namespace game {
 
 SolvedSmall::SolvedSmall() {
     setName("solved");
-    art::play::buildSolvedSmall(*this);
+    art::play::buildSolvedSmall(*this, makeButtons());
     bindArtwork();
 }
 
@@ -15,7 +14,7 @@ platform::Rect SolvedSmall::getBounds(const platform::DisplayObject*) const { re
 void SolvedSmall::setScreenSize(int width, int height) {
     compact = !(width > WIDE_ASPECT * height);
     if (tolvobg) tolvobg->gotoAndStop(compact ? 1 : 2);
-    art::play::arrangeSolved(*this, compact);
+    art::play::arrangeSolved(*this, compact, false);
     scaleToFit(width - 10, height, true, false);
 }
 

@@ -2,19 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/display/Geometry.h"
-
-namespace platform {
-class BitmapData;
-}
-
-namespace game {
+namespace riddle {
 
 // A point of a stroke, in whole card units around the card's centre.
 struct StrokePoint {
@@ -30,40 +23,11 @@ struct StrokeRecord {
     bool operator==(const StrokeRecord&) const = default;
 };
 
-// One finished card of the riddle being made.
-struct CreatedCard {
-    int number = 0;  // finds the card again when it is deleted; never written out
-    std::vector<StrokeRecord> strokes;
-    std::shared_ptr<platform::BitmapData> thumbnail;  // one pixel per card unit
-    platform::Point thumbnailOffset;                   // (-w/2, -h/2): centres the image on the card
-};
-
-// Records one stroke from pointer positions in card units: a point on the
-// press, one unit to its right, then one point per frame tick whenever the
-// pointer has moved more than 3 units from the last recorded position.
-class StrokeCapture {
-public:
-    static constexpr double MIN_DISTANCE = 3;
-
-    void begin(std::uint32_t color, platform::Point p0);
-    // One frame tick with the pointer at `p`; true when it recorded a point.
-    bool tick(platform::Point p);
-    // Hands the stroke over and stops recording.
-    StrokeRecord end();
-
-    bool active() const { return active_; }
-    const StrokeRecord& stroke() const { return stroke_; }
-
-private:
-    StrokeRecord stroke_;
-    platform::Point ref_;
-    bool active_ = false;
-};
-
 // The riddle's drawing as plain text: cards joined by "X", strokes by "B",
 // a stroke's colour and points split by "A", points by ":", x and y by ",".
 // Writing follows that grammar exactly; reading takes what other players'
 // games sent, so it never fails: what cannot be read draws nothing.
+// `isValid` is the strict check a published drawing must pass.
 class DrawingString {
 public:
     // Whole card units, halves going up: 2.5 -> 3, -2.5 -> -2. Saturates far beyond any card.
@@ -72,8 +36,6 @@ public:
     static std::string writeStroke(const StrokeRecord& stroke);
     static std::string writeCard(const std::vector<StrokeRecord>& strokes);
     static std::string write(const std::vector<std::vector<StrokeRecord>>& cards);
-    // The created cards in list order (numbers and thumbnails are not written).
-    static std::string write(const std::vector<std::shared_ptr<CreatedCard>>& cards);
 
     // --- reading ---
     static constexpr int MAX_CARDS = 4;
@@ -82,10 +44,11 @@ public:
     // What one card may hold; the rest of a card beyond these is ignored.
     static constexpr std::size_t MAX_STROKES_PER_CARD = 20000;
     static constexpr std::size_t MAX_POINTS_PER_CARD = 200000;
-    static constexpr int MIN_SPEED = 7;
 
-    // The pieces between "X" (all of them, also those past the fourth).
+    // The first MAX_CARDS pieces between "X"; the rest is never shown.
     static std::vector<std::string_view> splitCards(std::string_view drawing);
+    // How many pieces the "X"s make, also those past the fourth.
+    static std::size_t countCards(std::string_view drawing);
 
     // A decimal integer read from the start of the text: an optional sign,
     // then digits up to the first other character. nullopt without a digit.
@@ -108,13 +71,19 @@ public:
     };
     struct ReadCard {
         std::vector<ReadStroke> strokes;
-        std::uint64_t pointCount = 0;  // the pace's P
+        std::uint64_t pointCount = 0;  // the replay pace's P
         bool strokeWithoutA = false;
-        int speed = MIN_SPEED;  // replay steps per frame
     };
     static ReadCard readCard(std::string_view cardText);
-    // Steps per frame for a card of `points` points: max(7, floor(P / 25 / CARD_DRAW_TIME)).
-    static int speedFor(std::uint64_t points);
+
+    // --- the strict form a published drawing must have ---
+    static constexpr std::size_t MAX_PUBLISHED_BYTES = 2u << 20;
+    static constexpr long MAX_PUBLISHED_COORDINATE = 100000;  // far off any card, still sane
+
+    // True when `plain` follows the grammar exactly: 1 to MAX_CARDS cards, each
+    // of strokes "colour A x,y(:x,y)*", colours 0..16777215, no leading zeros,
+    // no "+" or "-0", at most MAX_PUBLISHED_BYTES.
+    static bool isValid(std::string_view plain);
 };
 
-}  // namespace game
+}  // namespace riddle

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace riddle {
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding). Bytes travel in std::string.
 struct Base64 {
@@ -14,4 +14,4 @@ struct Base64 {
     static std::string decode(std::string_view text);
 };
 
-}  // namespace game
+}  // namespace riddle

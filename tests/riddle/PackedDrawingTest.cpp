@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/utils/Base64.h"
-#include "game/utils/PackedDrawing.h"
+#include "riddle/Base64.h"
+#include "riddle/PackedDrawing.h"
 
-using game::Base64;
-using game::PackedDrawing;
+using riddle::Base64;
+using riddle::PackedDrawing;
 
 namespace {
 
@@ -60,6 +60,9 @@ TEST(Base64, DecodesTolerantly) {
         {"=T=WFu", "Man"},                // "=" in the first or second place is skipped
         {"T*W#F!u", "Man"},               // other characters are skipped
         {"TWFu\xC3\xA9TWFu", "ManMan"},   // non-ASCII bytes too
+        {"QQ", "A"},
+        {"Q", ""},
+        {"QUI=QUJD", "AB"},
     };
     for (const auto& c : cases) EXPECT_EQ(Base64::decode(c.text), c.bytes) << c.text;
 }
@@ -87,6 +90,18 @@ TEST(PackedDrawing, ReadersAcceptBothFormsByTheCaseSensitivePrefix) {
     EXPECT_EQ(PackedDrawing::unpack("zlib:eNoDAAAAAAE="), "zlib:eNoDAAAAAAE=");
     // Any valid zlib stream is accepted, not only best-compression ones.
     EXPECT_EQ(PackedDrawing::unpack("ZLIB:" + Base64::encode(zlibOf("0A1,2", 1))), "0A1,2");
+}
+
+TEST(PackedDrawing, LineBreaksAndSpacesInThePackedTextAreSkipped) {
+    const std::string drawing = "0A-12,40:-11,40B102A3,5:4,5:9,8:14,13X16777215A0,0:1,0:4,4";
+    const std::string packed = PackedDrawing::pack(drawing);
+    std::string spaced;
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        spaced += packed[i];
+        if (i > 5 && i % 7 == 0) spaced += " \n";
+    }
+    EXPECT_EQ(PackedDrawing::unpack(spaced), drawing);
+    EXPECT_FALSE(PackedDrawing::unpack(packed.substr(0, 30)).has_value());  // cut short
 }
 
 TEST(PackedDrawing, DamagedPackedDrawingsFailWithAnError) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace riddle {
 
 // The packed form of a drawing string: "ZLIB:" + Base64 of its zlib stream.
 struct PackedDrawing {
@@ -24,4 +24,4 @@ struct PackedDrawing {
     static std::optional<std::string> unpack(std::string_view drawing, std::string* error = nullptr);
 };
 
-}  // namespace game
+}  // namespace riddle

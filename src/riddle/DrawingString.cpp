@@ -1,39 +1,10 @@
-#include "game/DrawingString.h"
+#include "riddle/DrawingString.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "game/Constants.h"
-
-namespace game {
-
-// --- capture ---
-
-void StrokeCapture::begin(std::uint32_t color, platform::Point p0) {
-    stroke_ = {};
-    stroke_.color = color & 0xFFFFFF;
-    const int x = DrawingString::roundUnit(p0.x), y = DrawingString::roundUnit(p0.y);
-    // The second point makes a tap without movement a visible dot.
-    stroke_.coords.push_back({x, y});
-    stroke_.coords.push_back({x == INT_MAX ? x : x + 1, y});
-    ref_ = p0;
-    active_ = true;
-}
-
-bool StrokeCapture::tick(platform::Point p) {
-    if (!active_) return false;
-    const double dx = p.x - ref_.x, dy = p.y - ref_.y;
-    if (!(std::sqrt(dx * dx + dy * dy) > MIN_DISTANCE)) return false;
-    stroke_.coords.push_back({DrawingString::roundUnit(p.x), DrawingString::roundUnit(p.y)});
-    ref_ = p;
-    return true;
-}
-
-StrokeRecord StrokeCapture::end() {
-    active_ = false;
-    return std::move(stroke_);
-}
+namespace riddle {
 
 // --- writing ---
 
@@ -79,27 +50,22 @@ std::string DrawingString::write(const std::vector<std::vector<StrokeRecord>>& c
     return out;
 }
 
-std::string DrawingString::write(const std::vector<std::shared_ptr<CreatedCard>>& cards) {
-    std::vector<std::vector<StrokeRecord>> plain;
-    for (const auto& c : cards)
-        if (c) plain.push_back(c->strokes);
-    return write(plain);
-}
-
 // --- reading ---
 
 std::vector<std::string_view> DrawingString::splitCards(std::string_view drawing) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
-    while (true) {
+    while (out.size() < static_cast<std::size_t>(MAX_CARDS)) {
         auto x = drawing.find('X', start);
-        if (x == std::string_view::npos) {
-            out.push_back(drawing.substr(start));
-            return out;
-        }
-        out.push_back(drawing.substr(start, x - start));
+        out.push_back(drawing.substr(start, x == std::string_view::npos ? std::string_view::npos : x - start));
+        if (x == std::string_view::npos) break;
         start = x + 1;
     }
+    return out;
+}
+
+std::size_t DrawingString::countCards(std::string_view drawing) {
+    return static_cast<std::size_t>(std::count(drawing.begin(), drawing.end(), 'X')) + 1;
 }
 
 namespace {
@@ -150,15 +116,6 @@ std::uint32_t DrawingString::readColor(std::string_view text) {
     return v;
 }
 
-int DrawingString::speedFor(std::uint64_t points) {
-    const double perFrame = static_cast<double>(points) / 25.0 / Constants::CARD_DRAW_TIME;
-    // A hair of slack so that 240 / 25 / 1.2 gives 8 and not 7.999...
-    const double steps = std::floor(perFrame + 1e-9);
-    if (!(steps > MIN_SPEED)) return MIN_SPEED;
-    if (steps > static_cast<double>(INT_MAX)) return INT_MAX;
-    return static_cast<int>(steps);
-}
-
 DrawingString::ReadCard DrawingString::readCard(std::string_view cardText) {
     ReadCard card;
     std::size_t points = 0;
@@ -206,8 +163,61 @@ DrawingString::ReadCard DrawingString::readCard(std::string_view cardText) {
         }
         card.strokes.push_back(std::move(stroke));
     }
-    card.speed = card.strokeWithoutA ? MIN_SPEED : speedFor(card.pointCount);
     return card;
 }
 
-}  // namespace game
+namespace {
+
+// A decimal without leading zeros; "-" allowed only when `signedOk`, never "-0".
+bool readStrictNumber(std::string_view s, std::size_t& i, bool signedOk, long limit) {
+    bool negative = false;
+    if (signedOk && i < s.size() && s[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    const std::size_t start = i;
+    long v = 0;
+    while (i < s.size() && isDigit(s[i])) {
+        v = v * 10 + (s[i] - '0');
+        if (v > limit) return false;
+        ++i;
+    }
+    const std::size_t len = i - start;
+    if (len == 0) return false;
+    if (len > 1 && s[start] == '0') return false;
+    if (negative && v == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DrawingString::isValid(std::string_view s) {
+    if (s.empty() || s.size() > MAX_PUBLISHED_BYTES) return false;
+    std::size_t i = 0;
+    int cards = 1;
+    for (;;) {
+        if (!readStrictNumber(s, i, false, 0xFFFFFF)) return false;
+        if (i >= s.size() || s[i] != 'A') return false;
+        ++i;
+        for (;;) {
+            if (!readStrictNumber(s, i, true, MAX_PUBLISHED_COORDINATE)) return false;
+            if (i >= s.size() || s[i] != ',') return false;
+            ++i;
+            if (!readStrictNumber(s, i, true, MAX_PUBLISHED_COORDINATE)) return false;
+            if (i < s.size() && s[i] == ':') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i == s.size()) return true;
+        if (s[i] == 'X') {
+            if (++cards > MAX_CARDS) return false;
+        } else if (s[i] != 'B') {
+            return false;
+        }
+        ++i;
+    }
+}
+
+}  // namespace riddle

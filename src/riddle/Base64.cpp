@@ -1,9 +1,9 @@
-#include "game/utils/Base64.h"
+#include "riddle/Base64.h"
 
 #include <array>
 #include <cstdint>
 
-namespace game {
+namespace riddle {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::string Base64::decode(std::string_view text) {
     return out;
 }
 
-}  // namespace game
+}  // namespace riddle

@@ -1,14 +1,14 @@
-#include "game/utils/PackedDrawing.h"
+#include "riddle/PackedDrawing.h"
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "game/utils/Base64.h"
 #include "platform/core/Utf8.h"
+#include "riddle/Base64.h"
 
-namespace game {
+namespace riddle {
 
 bool PackedDrawing::isPacked(std::string_view drawing) { return drawing.substr(0, PREFIX.size()) == PREFIX; }
 
@@ -74,4 +74,4 @@ std::optional<std::string> PackedDrawing::unpack(std::string_view drawing, std::
     return out;
 }
 
-}  // namespace game
+}  // namespace riddle

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform::render {
+
+// One cache's entries by object. An entry (with `ref`, a WeakRef to its
+// object, and `used`, the frame it was last drawn in) belongs to the object
+// it refers to: a new object at an old address starts afresh.
+template <class Entry>
+class CacheTable {
+public:
+    explicit CacheTable(const std::uint64_t& frame) : frame_(frame) {}
+
+    // The entry of `o`, made when missing, marked as used this frame.
+    Entry& entryFor(const DisplayObject& o) {
+        Entry& e = map_[&o];
+        if (!e.ref.refersTo(&o)) {
+            e = Entry{};
+            e.ref = WeakRef(&o);
+        }
+        e.used = frame_;
+        return e;
+    }
+
+    // The entry of a live `key`, marked as used, or null.
+    Entry* keep(const DisplayObject* key) {
+        auto it = map_.find(key);
+        if (it == map_.end() || !it->second.ref.refersTo(key)) return nullptr;
+        it->second.used = frame_;
+        return &it->second;
+    }
+
+    // Drops the entries of objects gone or not drawn for `idleFrames`.
+    void sweep(std::uint64_t idleFrames) {
+        for (auto it = map_.begin(); it != map_.end();) {
+            if (it->second.ref.expired() || it->second.used + idleFrames < frame_)
+                it = map_.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    // Entries holding a surface.
+    std::size_t held() const {
+        std::size_t n = 0;
+        for (const auto& [k, e] : map_) n += e.cache ? 1 : 0;
+        return n;
+    }
+
+    void clear() { map_.clear(); }
+
+private:
+    const std::uint64_t& frame_;
+    std::unordered_map<const DisplayObject*, Entry> map_;
+};
+
+}  // namespace platform::render

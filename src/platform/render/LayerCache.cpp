@@ -1,0 +1,181 @@
+#include "platform/render/LayerCache.h"
+
+#include <algorithm>
+
+#include "platform/render/SurfaceBudget.h"
+
+namespace platform::render {
+
+namespace {
+
+// Two or more settled children share one layer; a lone one keeps its own caches.
+constexpr std::size_t kLayerChildren = 2;
+constexpr std::size_t kPinnedChildren = 16;
+
+}  // namespace
+
+std::vector<LayerCache::ChildPose> LayerCache::posesOf(const Container& c) {
+    std::vector<ChildPose> poses;
+    poses.reserve(c.children().size());
+    for (const auto& k : c.children()) {
+        BlendMode b = k->blendMode();
+        poses.push_back({k.get(), k->revision(), k->localMatrix(), k->alpha(), k->visible(),
+                         b == BlendMode::Normal || b == BlendMode::Layer});
+    }
+    return poses;
+}
+
+void LayerCache::drawLive(const Container& c, std::size_t from, const Ctx& ctx, const Matrix& m,
+                          std::vector<ChildPose>* poses) {
+    Ctx kc = ctx.child();
+    const auto& kids = c.children();
+    for (std::size_t i = from; i < kids.size(); ++i) {
+        std::size_t before = ctx.masks->size();
+        env_.walk.drawChild(*kids[i], kc, m);
+        if (!poses || i >= poses->size()) continue;
+        std::size_t reach = 0;
+        for (std::size_t u = before; u < ctx.masks->size() && reach != kNone; ++u)
+            reach = std::max(reach, maskReach(c, (*ctx.masks)[u]));
+        (*poses)[i].maskReach = reach;
+    }
+}
+
+// Only a mask among the flattened children shows its changes in their poses.
+std::size_t LayerCache::maskReach(const Container& c, const MaskUse& u) {
+    const DisplayObject* o = dynamic_cast<const DisplayObject*>(u.mask.get());
+    while (o && o->parent() != &c) o = o->parent();
+    if (!o) return kNone;
+    int i = c.getChildIndex(o);
+    return i < 0 ? kNone : static_cast<std::size_t>(i) + 1;
+}
+
+void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& m) {
+    const auto& kids = c.children();
+    std::size_t n = kids.size();
+    if (n < kLayerChildren) {
+        drawLive(c, 0, ctx, m, nullptr);
+        return;
+    }
+    Entry& e = table_.entryFor(c);
+    // Nothing below changed since the last sight: the poses are the same.
+    bool unchanged = e.sight.frame != 0 && e.seenRevision == c.revision() && e.seen.size() == n;
+    std::vector<ChildPose> fresh;
+    if (!unchanged) {
+        fresh = posesOf(c);
+        // What the last drawing of an unchanged child used still holds (checked again when flattened).
+        for (std::size_t i = 0; i < std::min(n, e.seen.size()); ++i)
+            if (fresh[i].same(e.seen[i])) fresh[i].maskReach = e.seen[i].maskReach;
+    }
+    std::vector<ChildPose>& poses = unchanged ? e.seen : fresh;
+    bool wasSteady = steady(e.sight, env_.frame, m, 0);
+
+    // What is flat already and still right.
+    std::size_t k = 0;
+    int dx = 0, dy = 0;
+    if (e.cache) {
+        k = kNone;
+        if (wholePixelMove(e.matrix, m, dx, dy) && e.flat.size() <= n) {
+            k = e.flat.size();
+            if (!unchanged)
+                for (std::size_t i = 0; i < k; ++i)
+                    if (!poses[i].same(e.flat[i])) {
+                        k = kNone;
+                        break;
+                    }
+            IntRect inView = e.content.translated(dx, dy).intersected(ctx.clip);
+            if (k != kNone && !e.cache.area.translated(dx, dy).contains(inView)) k = kNone;
+        }
+        if (k == kNone) {
+            e.drop();
+            k = 0;
+            dx = dy = 0;
+        }
+    }
+    // Children that stood still since the last frame join the layer, as
+    // long as every mask they use lies among the flattened children.
+    std::size_t q = k;
+    if (wasSteady) {
+        std::size_t end = k, reach = 0;
+        while (end < n && end < e.seen.size() && poses[end].plain && poses[end].same(e.seen[end])) {
+            reach = std::max(reach, e.seen[end].maskReach);
+            ++end;
+            if (reach <= end) q = end;
+            if (reach == kNone) break;
+        }
+    }
+
+    bool layered = q >= kLayerChildren;
+    if (layered && q > k)
+        layered = flatten(c, e, poses, k, q, ctx, m, dx, dy);
+    else if (layered)
+        ++env_.stats.layerReuses;
+    if (layered) {
+        env_.walk.keepPinned(e.pins, 0);
+        // A layer of many children is costly to make again; a small one
+        // is not, but what it holds may be.
+        if (e.flat.size() >= kPinnedChildren)
+            ctx.pin(Pin::Layer, c);
+        else if (ctx.pins)
+            ctx.pins->insert(ctx.pins->end(), e.pins.begin(), e.pins.end());
+    }
+
+    if (layered) {
+        composite(ctx.cr, e.cache.get(), dx, dy, e.cache.area.translated(dx, dy).intersected(ctx.clip));
+        drawLive(c, q, ctx, m, &poses);
+    } else {
+        e.drop();
+        drawLive(c, 0, ctx, m, &poses);
+    }
+    if (!unchanged) e.seen = std::move(fresh);
+    e.seenRevision = c.revision();
+    e.sight = {env_.frame, m, 0};
+}
+
+bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPose>& poses, std::size_t k,
+                         std::size_t q, const Ctx& ctx, const Matrix& m, int& dx, int& dy) {
+    const auto& kids = c.children();
+    if (e.cache && !e.cache.area.contains(e.content)) {
+        // Part of the layer was left out of view: growing it would show a hole.
+        e.drop();
+        k = 0;
+        dx = dy = 0;
+    }
+    if (!e.cache) e.pins.clear();
+    Matrix frameM = e.cache ? e.matrix : m;
+    IntRect added;
+    for (std::size_t i = k; i < q; ++i) {
+        const auto& kid = *kids[i];
+        if (!kid.visible() || kid.isMask()) continue;
+        added = added.united(pixelBounds(kid.localMatrix().then(frameM).apply(kid.contentExtent()), kPad));
+    }
+    IntRect view = ctx.clip.expanded(kViewMargin).translated(-dx, -dy);
+    if (!e.cache) {
+        if (!env_.budget.acquire(e.cache, added.intersected(view))) return false;
+        e.matrix = m;
+        e.content = added;
+        ++env_.stats.layerBuilds;
+    } else {
+        if (!env_.budget.grow(e.cache, added.intersected(view))) return false;
+        e.content = e.content.united(added);
+        ++env_.stats.layerExtends;
+    }
+    ContextPtr cr(cairo_create(e.cache.get()));
+    Ctx fc = ctx.child();
+    fc.cr = cr.get();
+    fc.clip = e.cache.area;
+    fc.flatten = true;
+    fc.pins = &e.pins;
+    std::size_t before = ctx.masks->size();
+    for (std::size_t i = k; i < q; ++i) env_.walk.drawChild(*kids[i], fc, e.matrix);
+    cr.reset();
+    // A mask outside the flattened children could move unseen: no layer then.
+    for (std::size_t u = before; u < ctx.masks->size(); ++u)
+        if (maskReach(c, (*ctx.masks)[u]) > q) {
+            e.drop();
+            return false;
+        }
+    e.flat.assign(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(q));
+    return true;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,128 @@
+#include "platform/render/VectorCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "platform/render/SurfaceBudget.h"
+
+namespace platform::render {
+
+namespace {
+
+// Fewer commands draw straight: a rectangle or two replays as fast as a blit;
+// a stroke of 8 points replays ~10x slower than its raster (bench/render.cpp).
+constexpr std::size_t kDirectCommands = 8;
+// Graphics this long are costly to rasterise again: kept while inside a layer.
+constexpr std::size_t kPinnedCommands = 256;
+
+// New commands can be drawn over the old raster only when the result is the
+// one a full replay gives: no fill left open, and a stroke that continues
+// across the seam must look seamless (round caps and joints, opaque).
+bool appendable(const Graphics& g, const Graphics::ReplayState& st) {
+    if (st.openFill || st.next >= g.commands().size()) return false;
+    const auto& next = g.commands()[st.next];
+    bool continues = st.hasLine && (std::holds_alternative<Graphics::LineTo>(next) ||
+                                    std::holds_alternative<Graphics::CurveTo>(next));
+    if (!continues) return true;
+    return st.line.caps == CapsStyle::Round && st.line.joints == JointStyle::Round && st.line.alpha >= 1;
+}
+
+// How far strokes reach beyond Graphics::bounds (which pads by half the
+// width): miter spikes and the corners of square caps, in local units.
+double strokeReach(const Graphics& g, std::size_t from, double reach) {
+    const auto& cmds = g.commands();
+    for (std::size_t i = from; i < cmds.size(); ++i)
+        if (auto* l = std::get_if<Graphics::LineStyle>(&cmds[i])) {
+            double w = l->thickness;
+            if (l->joints == JointStyle::Miter) reach = std::max(reach, 5 * w);  // Cairo's miter limit is 10
+            if (l->caps == CapsStyle::Square) reach = std::max(reach, 0.25 * w);
+        }
+    return reach;
+}
+
+Rect grownBy(const Rect& r, double d) {
+    if (d <= 0) return r;
+    return {r.x - d, r.y - d, r.width + 2 * d, r.height + 2 * d};
+}
+
+}  // namespace
+
+void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx, const Matrix& m) {
+    if (g.empty()) return;
+    auto direct = [&] {
+        cairo_save(ctx.cr);
+        setMatrix(ctx.cr, m);
+        g.replay(ctx.cr);
+        cairo_restore(ctx.cr);
+    };
+    std::size_t size = g.commands().size();
+    double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    if (size < kDirectCommands) {
+        Rect local = grownBy(g.bounds(), strokeReach(g, 0, 0));
+        if (!pixelBounds(m.apply(local), kPad).intersected(ctx.clip).empty()) direct();
+        return;
+    }
+    Entry& e = table_.entryFor(o);
+    if (e.reachGeneration != g.generation() || e.reachScanned > size) {
+        e.reachGeneration = g.generation();
+        e.reachScanned = 0;
+        e.reach = 0;
+    }
+    e.reach = strokeReach(g, e.reachScanned, e.reach);
+    e.reachScanned = size;
+    IntRect extent =
+        pixelBounds(m.apply(g.bounds()), kPad + static_cast<int>(std::ceil(std::min(e.reach * scale, 1e6))));
+    IntRect need = extent.intersected(ctx.clip);
+    if (need.empty()) return;
+    bool wasSteady = steady(e.seen, env_.frame, m, g.generation());
+    bool resting = e.seenSize == size;
+    e.seen = {env_.frame, m, g.generation()};
+    e.seenSize = size;
+    int dx = 0, dy = 0;
+    IntRect view = ctx.clip.expanded(kViewMargin);
+    if (e.cache && e.generation == g.generation() && e.state.next <= size && wholePixelMove(e.matrix, m, dx, dy)) {
+        bool ok = true;
+        if (e.state.next < size) {
+            IntRect want = extent.intersected(view).translated(-dx, -dy);
+            ok = e.whole && appendable(g, e.state);
+            e.churning = !ok;
+            ok = ok && env_.budget.grow(e.cache, want);
+            if (ok) {
+                e.whole = e.cache.area.contains(extent.translated(-dx, -dy));
+                ContextPtr cr(cairo_create(e.cache.get()));
+                setMatrix(cr.get(), e.matrix);
+                g.replay(cr.get(), e.state, size);
+                ++env_.stats.vectorAppends;
+            }
+        } else {
+            ok = e.cache.area.contains(need.translated(-dx, -dy));
+            if (ok) ++env_.stats.vectorReuses;
+        }
+        if (ok) {
+            if (size >= kPinnedCommands) ctx.pin(Pin::Vector, o);
+            composite(ctx.cr, e.cache.get(), dx, dy, e.cache.area.translated(dx, dy).intersected(ctx.clip));
+            return;
+        }
+    }
+    e.cache.reset();
+    bool worthIt = !ctx.flatten || size >= kPinnedCommands;
+    if (!wasSteady || (e.churning && !resting) || !worthIt || !env_.budget.acquire(e.cache, extent.intersected(view))) {
+        direct();
+        return;
+    }
+    e.churning = false;
+    ContextPtr cr(cairo_create(e.cache.get()));
+    setMatrix(cr.get(), m);
+    e.state = {};
+    g.replay(cr.get(), e.state, size);
+    cr.reset();
+    e.matrix = m;
+    e.generation = g.generation();
+    e.whole = e.cache.area.contains(extent);
+    ++env_.stats.vectorBuilds;
+    if (size >= kPinnedCommands) ctx.pin(Pin::Vector, o);
+    composite(ctx.cr, e.cache.get(), 0, 0, e.cache.area.intersected(ctx.clip));
+}
+
+}  // namespace platform::render

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/display/Graphics.h"
+#include "platform/render/CacheTable.h"
+#include "platform/render/CachedSurface.h"
+#include "platform/render/DrawContext.h"
+
+namespace platform::render {
+
+// Vector content rasterised once it holds still; commands added later are
+// drawn onto the raster, so the cost of a frame does not grow with the
+// strokes already drawn. Small content is drawn directly.
+class VectorCache {
+public:
+    explicit VectorCache(const CacheEnv& env) : env_(env), table_(env.frame) {}
+
+    // Draws `g`, the own content of `o`, through `m`.
+    void draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx, const Matrix& m);
+
+    bool keep(const DisplayObject* key) { return table_.keep(key) != nullptr; }
+    void sweep(std::uint64_t idleFrames) { table_.sweep(idleFrames); }
+    std::size_t held() const { return table_.held(); }
+    void clear() { table_.clear(); }
+
+private:
+    struct Entry {
+        WeakRef ref;
+        CachedSurface cache;
+        Matrix matrix;
+        std::uint64_t generation = 0;
+        Graphics::ReplayState state;
+        bool whole = false;     // the surface holds all the content, so it may grow
+        bool churning = false;  // grew in a way appends cannot follow: wait until it rests
+        std::size_t seenSize = 0;
+        std::uint64_t reachGeneration = 0;
+        std::size_t reachScanned = 0;
+        double reach = 0;
+        Seen seen;
+        std::uint64_t used = 0;
+    };
+
+    CacheEnv env_;
+    CacheTable<Entry> table_;
+};
+
+}  // namespace platform::render
