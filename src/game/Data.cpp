@@ -274,6 +274,14 @@ std::vector<int> Data::bannedTolvo() const { return jv::readIdList(history_->get
 std::vector<int> Data::solvedTolvo() const { return jv::readIdList(history_->get("solvedTolvo")); }
 std::vector<int> Data::passedTolvo() const { return jv::readIdList(history_->get("passedTolvo")); }
 
+std::optional<std::int64_t> Data::tutorialCounter(int categoryIndex) const {
+    const auto list = tutorialStatus->get("tutorialTolvos");
+    if (!list.is_array() || categoryIndex < 0 || static_cast<std::size_t>(categoryIndex) >= list.size()) return std::nullopt;
+    const auto k = jv::integer(list[static_cast<std::size_t>(categoryIndex)]);
+    if (!k || *k < 0 || *k >= INT_MAX) return std::nullopt;
+    return k;
+}
+
 std::vector<std::int64_t> Data::tutorialTolvos() const {
     return jv::readIntegerList(tutorialStatus->get("tutorialTolvos"), CATEGORY_COUNT, kNoTutorialTolvos, 0, INT_MAX);
 }
@@ -556,11 +564,12 @@ void Data::retrieveNewTolvo() {
         std::optional<json> record;
         bool tutorialTry = false;
         const auto& served = tutorial.category(c);
-        auto counters = tutorialTolvos();
-        const auto k = counters[static_cast<std::size_t>(c)];
-        if (k < static_cast<std::int64_t>(served.size())) {
-            record = served[static_cast<std::size_t>(k)];
-            counters[static_cast<std::size_t>(c)] = k + 1;
+        const auto k = tutorialCounter(c);
+        if (k && *k < static_cast<std::int64_t>(served.size())) {
+            record = served[static_cast<std::size_t>(*k)];
+            // Only this category's counter moves: the others stay as stored.
+            auto counters = tutorialStatus->get("tutorialTolvos");
+            counters[static_cast<std::size_t>(c)] = *k + 1;
             tutorialStatus->set("tutorialTolvos", counters);
             tutorialTry = true;
         } else if (static_cast<std::size_t>(c) < buffers_.size()) {

@@ -158,6 +158,9 @@ public:
     std::string getNameOfSubCategoryById(int id) const;
     // The tutorial riddles served so far, by category index.
     std::vector<std::int64_t> tutorialTolvos() const;
+    // The counter of one category index, when the stored one is a whole
+    // number from 0 up; none means no tutorial riddle for that category.
+    std::optional<std::int64_t> tutorialCounter(int categoryIndex) const;
     const std::vector<std::shared_ptr<DataBuffer>>& buffers() const { return buffers_; }
     // The code of the current language ("en" when `lan` is out of range).
     const std::string& languageCode() const;

@@ -11,6 +11,7 @@
 #include "game/PublisherSplash.h"
 #include "game/art/ShellArt.h"
 #include "game/frontend/Background.h"
+#include "game/frontend/CountFormat.h"
 #include "game/frontend/SectionHooks.h"
 #include "game/frontend/UnmaskedHeight.h"
 #include "game/header/Header.h"
@@ -83,7 +84,7 @@ Tolvo::Tolvo() {
     // Needed before the first layout, which draws into it.
     extraHeadersMask = std::make_shared<Sprite>();
     extraHeadersMask->setName("extraHeadersMask");
-    art::shell::buildMain(*this);
+    art::shell::buildMain(*this, std::make_shared<BrislanSplash>(), std::make_shared<PublisherSplash>());
     loader = std::dynamic_pointer_cast<Sprite>(childByName("loader"));
     splashScreen = std::dynamic_pointer_cast<BrislanSplash>(childByName("splashScreen"));
     publisherSplash = std::dynamic_pointer_cast<PublisherSplash>(childByName("publisherSplash"));
@@ -93,15 +94,6 @@ Tolvo::Tolvo() {
     addEventListener(Event::ADDED_TO_STAGE, this, &Tolvo::onFirstAdded);
     setProgress(0.1);
     tweener().delayedCall(initStep, this, &Tolvo::init);
-}
-
-platform::NumberFormat Tolvo::countFormat() {
-    platform::NumberFormat f("es-ES");
-    f.setDecimalSeparator(",");
-    f.setFractionalDigits(0);
-    f.setGroupingPattern("3;*");
-    f.setGroupingSeparator(".");
-    return f;
 }
 
 Tolvo::~Tolvo() {
@@ -534,6 +526,8 @@ void Tolvo::resetData() {
 
 std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial() {
     if (!tutorial_) tutorial_ = std::make_shared<InteractiveTutorial>();
+    // Taken again while it shrinks away: it stays.
+    tutorial_->stay();
     addChild(tutorial_);
     return tutorial_;
 }

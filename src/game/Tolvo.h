@@ -56,8 +56,6 @@ public:
     static double HEIGHT;
     // The shared formatter for counts shown on screen, made at start-up.
     static std::shared_ptr<platform::NumberFormat> numberF;
-    // The format of every count on screen: "es-ES", whole numbers, "." grouping.
-    static platform::NumberFormat countFormat();
 
     Tolvo();
     ~Tolvo() override;

@@ -5,28 +5,23 @@
 
 #include "game/Constants.h"
 #include "platform/core/Trace.h"
+#include "platform/storage/Assets.h"
 
 namespace game {
 
 namespace {
 
-// The records of each language, one compact JSON array per category index.
-// The tutorial brings them; until then every list is empty.
-struct BuiltIn {
-    const char* code;
-    const char* category0;
-    const char* category1;
-    const char* category2;
-};
-constexpr BuiltIn kBuiltIn[] = {
-    {"en", "[]", "[]", "[]"}, {"es", "[]", "[]", "[]"}, {"fr", "[]", "[]", "[]"},
-    {"pt", "[]", "[]", "[]"}, {"de", "[]", "[]", "[]"}, {"it", "[]", "[]", "[]"},
-};
+// The records of each language, one compact JSON array per category index,
+// embedded from assets/tutorial/<code>/category<i>.json.
+std::string_view recordsText(std::string_view code, int index) {
+    auto text = platform::asset("tutorial/" + std::string(code) + "/category" + std::to_string(index) + ".json");
+    return text ? *text : std::string_view("[]");
+}
 
-nlohmann::json parseList(const char* code, int index, const char* text) {
+nlohmann::json parseList(std::string_view code, int index, std::string_view text) {
     auto v = nlohmann::json::parse(text, nullptr, false);
     if (v.is_discarded() || !v.is_array()) {
-        platform::trace(std::string("TutorialTolvos: bad records for ") + code + " category" + std::to_string(index));
+        platform::trace("TutorialTolvos: bad records for " + std::string(code) + " category" + std::to_string(index));
         return nlohmann::json::array();
     }
     // Selection reads records by position; a non-object would only fail later.
@@ -36,11 +31,11 @@ nlohmann::json parseList(const char* code, int index, const char* text) {
     return out;
 }
 
-TutorialTolvoSet build(const BuiltIn& b) {
+TutorialTolvoSet build(std::string_view code) {
     TutorialTolvoSet s;
-    s.category0 = parseList(b.code, 0, b.category0);
-    s.category1 = parseList(b.code, 1, b.category1);
-    s.category2 = parseList(b.code, 2, b.category2);
+    s.category0 = parseList(code, 0, recordsText(code, 0));
+    s.category1 = parseList(code, 1, recordsText(code, 1));
+    s.category2 = parseList(code, 2, recordsText(code, 2));
     return s;
 }
 
@@ -52,8 +47,8 @@ std::map<std::string, TutorialTolvoSet, std::less<>>& table() {
 const TutorialTolvoSet& lookup(std::string_view code) {
     auto& t = table();
     if (auto it = t.find(code); it != t.end()) return it->second;
-    for (const auto& b : kBuiltIn)
-        if (code == b.code) return t.emplace(b.code, build(b)).first->second;
+    for (const auto& known : Constants::lanArray)
+        if (code == known) return t.emplace(known, build(known)).first->second;
     static const TutorialTolvoSet empty;
     return empty;
 }
@@ -75,7 +70,5 @@ const TutorialTolvoSet& TutorialTolvos::forLanguage(std::string_view code) { ret
 void TutorialTolvos::replace(std::string_view code, TutorialTolvoSet set) { table()[std::string(code)] = std::move(set); }
 
 void TutorialTolvos::restoreBuiltIn() { table().clear(); }
-
-static_assert(std::size(kBuiltIn) == Constants::LANGUAGE_COUNT, "one entry per language code");
 
 }  // namespace game

@@ -17,6 +17,8 @@
 #include "game/utils/DataStorage.h"
 #include "platform/core/Scheduler.h"
 #include "platform/net/AmfRemotingConnection.h"
+#include "game/Constants.h"
+#include "game/TutorialTolvos.h"
 #include "platform/storage/Storage.h"
 #include "platform/system/Analytics.h"
 #include "riddle/PackedDrawing.h"
@@ -47,6 +49,8 @@ protected:
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(gameRoot.path(), ec)) std::filesystem::remove_all(e.path(), ec);
         platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
+        // The server's riddles are the subject: no built-in tutorial riddles first.
+        for (const auto& code : game::Constants::lanArray) game::TutorialTolvos::replace(code, {});
 
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
@@ -60,6 +64,7 @@ protected:
         Data::data.reset();
         data.reset();
         Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
+        game::TutorialTolvos::restoreBuiltIn();
         platform::setAnalyticsClient(nullptr);
         platform::Scheduler::main().reset();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "game/PlatformIds.h"
 #include "game/utils/FlurryManager.h"
 #include "game/utils/GamecenterAchievement.h"
 #include "game/utils/GamecenterLeaderboard.h"
@@ -104,6 +107,59 @@ TEST_F(GameServiceTest, WithoutAServiceNothingIsReported) {
     platform::TraceCapture trace;
     game::GamecenterManager::log("hello");
     EXPECT_TRUE(trace.contains("[Gamecenter log] hello"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalAnalytics, TheKeyNeverReachesTheFileThroughAnEventEither) {
+    freshStorage();
+    platform::Scheduler::main().reset();
+    platform::LocalAnalytics client;
+    const std::string key = "SECRETKEY1234567890A";
+    ASSERT_TRUE(client.startSession(key));
+    client.logEvent("play/" + key + "/" + key, {{"note", "key " + key}, {key, 1}, {"list", {key, 2}}});
+    client.endSession();
+    const auto text = platform::Storage::readText(client.file()).value_or("");
+    EXPECT_EQ(text.find(key), std::string::npos) << text;
+    const auto lines = jsonLines(client.file());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["name"], "play/***/***");
+    EXPECT_EQ(lines[1]["params"], (json{{"note", "key ***"}, {"***", 1}, {"list", {"***", 2}}}));
+}
+
+TEST(LocalAnalytics, TheFileKeepsItsNewestLinesWithinItsLimit) {
+    freshStorage();
+    platform::Scheduler::main().reset();
+    const std::uintmax_t limit = 4000;
+    platform::LocalAnalytics client({}, limit);
+    ASSERT_TRUE(client.startSession("KEY"));
+    for (int i = 0; i < 500; ++i) {
+        client.logEvent("event" + std::to_string(i));
+        ASSERT_LE(std::filesystem::file_size(client.file()), limit) << i;
+    }
+    const auto lines = jsonLines(client.file());  // every line whole
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines.back()["name"], "event499");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["name"], "event" + std::to_string(500 - lines.size() + i)) << "in order, none lost between";
+    EXPECT_GE(std::filesystem::file_size(client.file()), limit / 2 - 100) << "the newest half is kept";
+
+    // A line larger than half the limit is not written at all.
+    const auto before = std::filesystem::file_size(client.file());
+    client.logEvent(std::string(3000, 'x'));
+    EXPECT_EQ(std::filesystem::file_size(client.file()), before);
+}
+
+TEST(AnalyticsKey, TheLaunchEnvironmentWinsOverTheBuild) {
+    const char* saved = std::getenv(game::PlatformIds::ANALYTICS_KEY_VARIABLE);
+    const std::string restore = saved ? saved : "";
+    ::setenv(game::PlatformIds::ANALYTICS_KEY_VARIABLE, "LAUNCHKEY", 1);
+    EXPECT_EQ(game::PlatformIds::launchAnalyticsKey(), "LAUNCHKEY");
+    ::unsetenv(game::PlatformIds::ANALYTICS_KEY_VARIABLE);
+    EXPECT_NE(game::PlatformIds::launchAnalyticsKey(), "LAUNCHKEY") << "back to the build's own";
+    if (saved) ::setenv(game::PlatformIds::ANALYTICS_KEY_VARIABLE, restore.c_str(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/art/LanguageArt.h"
 #include "game/frontend/AudioButton.h"
 #include "game/frontend/Background.h"
+#include "game/frontend/LanguageButton.h"
 #include "game/frontend/LogoInBackground.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/frontend/TolvoBG.h"
@@ -35,24 +36,31 @@ protected:
         Data::data = std::make_shared<Data>(&host->stage(), conn);
     }
     int beeps() { return host->sound().playCount(MultiLanguageButton::BEEP_ASSET); }
+    static std::shared_ptr<MultiLanguageButton> captioned(const std::string& name, game::art::Color c) {
+        auto b = std::make_shared<MultiLanguageButton>();
+        b->setName(name);
+        game::art::button::fillCaption(*b, name, c);
+        return b;
+    }
     std::string baseLabel(platform::MovieClip& b) { return b.child<platform::MovieClip>("base")->currentLabel(); }
 };
 
 TEST_F(ArtTest, CaptionButtonShowsTheCurrentLanguage) {
     Data::data->init(3);
-    auto b = game::art::button::caption("bNext", game::art::palette::blue);
+    auto b = captioned("bNext", game::art::palette::blue);
     EXPECT_EQ(b->totalFrames(), game::Constants::LANGUAGE_COUNT);
     host->stage().addChild(b);
     EXPECT_EQ(b->currentFrame(), 4);
     EXPECT_EQ(b->child<platform::TextField>("caption")->text(), game::art::Captions::text("bNext", 3));
 
-    auto single = game::art::button::round("bOne", game::art::palette::pink, 20, [](auto&, double, double, double) {});
+    auto single = std::make_shared<MultiLanguageButton>();
+    game::art::button::fillRound(*single, game::art::palette::pink, 20, [](auto&, double, double, double) {});
     host->stage().addChild(single);
     EXPECT_EQ(single->currentFrame(), 1) << "a single frame never follows the language";
 }
 
 TEST_F(ArtTest, ButtonStatesClickAndDisabledLook) {
-    auto b = game::art::button::caption("bOk", game::art::palette::green);
+    auto b = captioned("bOk", game::art::palette::green);
     host->stage().addChild(b);
     b->setPosition(200, 200);
     platform::Rect r = b->getBounds(nullptr);
@@ -190,7 +198,8 @@ TEST_F(ArtTest, BackgroundEntryEndsCachedOnItsLastFrame) {
 
 TEST_F(ArtTest, LanguageButtonArt) {
     for (int i = 0; i < game::Constants::LANGUAGE_COUNT; ++i) {
-        auto b = game::art::language::button(i);
+        auto b = std::make_shared<game::LanguageButton>();
+        game::art::language::fillButton(*b, i);
         EXPECT_EQ(b->name(), "b" + std::to_string(i));
         EXPECT_EQ(b->totalFrames(), game::Constants::LANGUAGE_COUNT);
         auto* base = b->child<platform::MovieClip>("base");

@@ -12,6 +12,7 @@
 #include "riddle/RemoteMethods.h"
 #include "TestStorage.h"
 #include "game/Data.h"
+#include "game/PlatformIds.h"
 #include "game/TutorialTolvos.h"
 #include "game/utils/DataBuffer.h"
 #include "platform/core/EventDispatcher.h"
@@ -67,6 +68,8 @@ protected:
         freshStorage();
         analytics = std::make_shared<platform::RecordingAnalytics>();
         platform::setAnalyticsClient(analytics);
+        savedKey = game::PlatformIds::flurryId;
+        game::PlatformIds::flurryId = TEST_ANALYTICS_KEY;
         conn = std::make_shared<FakeConnection>();
         stage = std::make_shared<platform::EventDispatcher>();
         log = std::make_shared<DataEventLog>();
@@ -77,6 +80,7 @@ protected:
         game::Data::data.reset();
         data.reset();
         platform::setAnalyticsClient(nullptr);
+        game::PlatformIds::flurryId = savedKey;
         game::TutorialTolvos::restoreBuiltIn();
         platform::Scheduler::main().reset();
     }
@@ -101,6 +105,7 @@ protected:
     }
 
     std::shared_ptr<platform::RecordingAnalytics> analytics;
+    std::string savedKey;
     std::shared_ptr<FakeConnection> conn;
     std::shared_ptr<platform::EventDispatcher> stage;
     std::shared_ptr<DataEventLog> log;

@@ -250,8 +250,8 @@ TEST_F(DataTest, AnalyticsSessionFollowsTheApplicationAndTheKeyIsNeverTraced) {
     EXPECT_EQ(analytics->sessionsStarted(), 2);
     EXPECT_EQ(analytics->sessionsEnded(), 1);
     EXPECT_EQ(analytics->entries()[3].name, game::PlatformIds::flurryId);  // restarted with the same key
-    EXPECT_EQ(analytics->eventNames(),
-              (std::vector<std::string>{"GameStart", std::string("play/") + game::PlatformIds::flurryId}));
+    // An event name holding the key goes out with it masked.
+    EXPECT_EQ(analytics->eventNames(), (std::vector<std::string>{"GameStart", "play/***"}));
     EXPECT_TRUE(trace.contains("[FlurryManager log] Event: GameStart"));
     for (const auto& line : trace.lines()) EXPECT_EQ(line.find(game::PlatformIds::flurryId), std::string::npos) << line;
 }

@@ -362,6 +362,50 @@ TEST_F(DrawTolvoTest, CardsFlyAwayThenThePlayerEmpties) {
     EXPECT_EQ(player->pieceCount(), 0u);
 }
 
+TEST_F(DrawTolvoTest, RemoveCardsThenEndSendsNothingAndLeavesNoCardTappable) {
+    player->init(strokeOf(20) + "X" + strokeOf(20));
+    untilDrawing();
+    framesToFinishCard();
+    untilDrawing();
+    framesToFinishCard();
+    // Within the 0.1 s before the drawing's end, as a Pass, Report or Next would.
+    player->removeCards();
+    host.advance(300);
+    EXPECT_EQ(completes, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto* c = player->card(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->useHandCursor()) << i;
+        host.tap(*c);
+        EXPECT_EQ(player->maximizedCard(), nullptr) << i;
+    }
+    host.advance(400);
+    EXPECT_EQ(player->numChildren(), 0);
+    EXPECT_EQ(completes, 0);
+}
+
+TEST_F(DrawTolvoTest, ATapDuringTheLastCardsTweenFinishesTheTweenFirst) {
+    player->init(strokeOf(20) + "X" + strokeOf(20));
+    ASSERT_TRUE(runUntilComplete());
+    auto* last = player->card(1);
+    ASSERT_TRUE(platform::Tweener::main().isTweening(last));
+    ASSERT_TRUE(host.tap(*last));
+    EXPECT_EQ(player->maximizedCard(), last);
+    EXPECT_FALSE(platform::Tweener::main().isTweening(last));
+    host.advance(600);
+    EXPECT_NEAR(last->x(), 0, 1e-9);
+    EXPECT_NEAR(last->y(), 0, 1e-9);
+    EXPECT_NEAR(last->rotation(), -4, 1e-9);
+    EXPECT_NEAR(last->scaleX(), 0.75, 1e-9);
+    host.tap(5, 5);
+    EXPECT_EQ(last->parent(), player.get());
+    EXPECT_NEAR(last->x(), 98, 1e-9);
+    EXPECT_NEAR(last->y(), -8, 1e-9);
+    EXPECT_NEAR(last->scaleX(), 0.75, 1e-9);
+    EXPECT_GE(last->rotation(), -7);
+    EXPECT_LT(last->rotation(), 7);
+}
+
 TEST_F(DrawTolvoTest, StaleStepsOfAnEarlierReplayDoNothing) {
     // A new replay within the clean-up's 0.6 s keeps going.
     player->init(strokeOf(20));

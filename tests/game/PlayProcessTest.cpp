@@ -168,6 +168,34 @@ private:
     platform::NumberFormat format_;
 };
 
+// What a subclass (the tutorial's) relies on: the section's handlers, delayed
+// steps and calls to its own operations reach the overrides.
+class CountingPlay : public game::PlayProcess {
+public:
+    int inits = 0, solveBoxes = 0, fails = 0, hints = 0, ready = 0, nexts = 0;
+    void init() override {
+        ++inits;
+        PlayProcess::init();
+    }
+    void showSolveBox() override {
+        ++solveBoxes;
+        PlayProcess::showSolveBox();
+    }
+    void cardFailed() override {
+        ++fails;
+        PlayProcess::cardFailed();
+    }
+    void showHintBox() override { ++hints; }
+    void solvedReady() override {
+        ++ready;
+        PlayProcess::solvedReady();
+    }
+    void nextFromSolved() override {
+        ++nexts;
+        PlayProcess::nextFromSolved();
+    }
+};
+
 TEST_F(PlayProcessTest, PanelsComeInFromBeyondTheScreenOfTheirHost) {
     // Without a host the section goes by its own layout size (960 x 600 here).
     FakeHost wide(2000, 600);
@@ -266,6 +294,64 @@ TEST_F(PlayProcessTest, APassResetsTheChainAndTellsTheServer) {
     answerAt(1000, "cat");
     EXPECT_EQ(data->sequence(), 2);
     EXPECT_EQ(data->multiplier(), 2);
+}
+
+TEST_F(PlayProcessTest, TheResultPanelsReportReportsTheSolvedRiddleOnce) {
+    enter();
+    untilPlaying();
+    answerAt(1000, "cat");
+    host.advance(1000);
+    const int chain = data->sequence();
+    ASSERT_TRUE(host.tap(*section->solved->bReport));
+    host.tap(*section->solved->bReport);
+    EXPECT_EQ(data->bannedTolvo(), std::vector<int>{10000});
+    ASSERT_EQ(reportsTo(riddle::RemoteMethods::REPORT_ABUSE), 1u);
+    EXPECT_EQ(conn->calls()[conn->callsTo(riddle::RemoteMethods::REPORT_ABUSE)[0]].args, nlohmann::json::array({10000}));
+    EXPECT_EQ(tracked("play/TolvoBanned"), 1);
+    // The result stays as it was; Next goes on.
+    EXPECT_EQ(data->sequence(), chain);
+    EXPECT_TRUE(section->solved->visible());
+    ASSERT_TRUE(host.tap(*section->solved->bNext));
+    untilPlaying();
+    answerAt(1000, "cat");
+    host.advance(1000);
+    EXPECT_TRUE(section->solved->bReport->enabled());
+    ASSERT_TRUE(host.tap(*section->solved->bReport));
+    EXPECT_EQ(data->bannedTolvo(), (std::vector<int>{10000, 10001}));
+}
+
+TEST_F(PlayProcessTest, ComingBackDuringASlideLetsItEndInItsOwnTime) {
+    auto counting = std::make_shared<CountingPlay>();
+    section = counting;
+    section->setPosition(480, 300);
+    enter();
+    untilPlaying();
+    answerAt(1000, "cat");
+    // The result panel is under way 0.25 s after the solve; away and back at once.
+    host.advance(300);
+    ASSERT_TRUE(platform::Tweener::main().isTweening(section->solved.get()));
+    leave();
+    enter();
+    host.advance(150);  // the section's own layout has run
+    EXPECT_EQ(counting->ready, 0);
+    EXPECT_TRUE(platform::Tweener::main().isTweening(section->solved.get()));
+    host.advance(700);
+    EXPECT_EQ(counting->ready, 1);
+    EXPECT_DOUBLE_EQ(section->solved->x(), section->solvedPos.x);
+    EXPECT_DOUBLE_EQ(section->solved->y(), section->solvedPos.y);
+
+    // The answer panel leaving the same way still ends hidden, off the screen.
+    ASSERT_TRUE(host.tap(*section->solved->bNext));
+    untilPlaying();
+    ASSERT_TRUE(host.tap(*section->solveBox->bPass));
+    host.advance(200);
+    leave();
+    enter();
+    host.advance(150);
+    EXPECT_TRUE(section->solveBox->visible());
+    host.advance(700);
+    EXPECT_FALSE(section->solveBox->visible());
+    EXPECT_DOUBLE_EQ(section->solveBox->x(), -2 * 960 + section->solveBoxPos.x);
 }
 
 TEST_F(PlayProcessTest, AReportSkipsTheRiddleAndKeepsTheChain) {
@@ -459,34 +545,6 @@ TEST_F(PlayProcessTest, ACelebrationIsABurstThatTakesNoTouches) {
 }  // namespace
 
 namespace {
-
-// What a subclass (the tutorial's) relies on: the section's handlers, delayed
-// steps and calls to its own operations reach the overrides.
-class CountingPlay : public game::PlayProcess {
-public:
-    int inits = 0, solveBoxes = 0, fails = 0, hints = 0, ready = 0, nexts = 0;
-    void init() override {
-        ++inits;
-        PlayProcess::init();
-    }
-    void showSolveBox() override {
-        ++solveBoxes;
-        PlayProcess::showSolveBox();
-    }
-    void cardFailed() override {
-        ++fails;
-        PlayProcess::cardFailed();
-    }
-    void showHintBox() override { ++hints; }
-    void solvedReady() override {
-        ++ready;
-        PlayProcess::solvedReady();
-    }
-    void nextFromSolved() override {
-        ++nexts;
-        PlayProcess::nextFromSolved();
-    }
-};
 
 TEST_F(PlayProcessTest, OverridesReceiveTheSectionsEventsAndSteps) {
     auto counting = std::make_shared<CountingPlay>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "game/Constants.h"
 #include "platform/core/Trace.h"
 #include "riddle/PackedDrawing.h"
 
@@ -23,6 +24,12 @@ json tutorialRecord(const std::string& id, const std::string& status, const std:
 
 class SelectionTest : public DataFixture {
 protected:
+    // The buffer's riddles are the subject here: no language brings tutorial
+    // riddles unless a test gives it some.
+    void SetUp() override {
+        DataFixture::SetUp();
+        for (const auto& code : game::Constants::lanArray) TutorialTolvos::replace(code, {});
+    }
     // Makes the model for `lan` with every buffer holding `perCategory` records.
     void start(int lan = 0, int perCategory = 50) {
         makeData();

@@ -11,6 +11,7 @@
 #include "FakeConnection.h"
 #include "TestStorage.h"
 #include "game/Data.h"
+#include "game/PlatformIds.h"
 #include "game/Tolvo.h"
 #include "game/frontend/LanguageButton.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -43,7 +44,11 @@ protected:
         };
     }
 
-    void SetUp() override { startHost(); }
+    void SetUp() override {
+        savedKey = game::PlatformIds::flurryId;
+        game::PlatformIds::flurryId = TEST_ANALYTICS_KEY;
+        startHost();
+    }
 
     void TearDown() override {
         if (host) host->stage().removeChildren();
@@ -52,6 +57,7 @@ protected:
         game::Data::connectionFactory = savedFactory;
         game::MultiLanguageButton::beep.reset();
         platform::setAnalyticsClient(nullptr);
+        game::PlatformIds::flurryId = savedKey;
         host.reset();
     }
 
@@ -111,6 +117,7 @@ protected:
     std::unique_ptr<platform::HeadlessHost> host;
     std::shared_ptr<FakeConnection> conn;
     std::shared_ptr<platform::RecordingAnalytics> analytics;
+    std::string savedKey;
     std::shared_ptr<game::Tolvo> main;
     game::Data::ConnectionFactory savedFactory;
 };

@@ -272,6 +272,58 @@ TEST_F(SolveBoxTest, ComingBackPreparesThePanelAfresh) {
     EXPECT_NEAR(box->matchBox->alpha(), 0, 1e-9);
 }
 
+TEST_F(SolveBoxTest, APanelThatHasSentItsOutcomeIsNotReArmedByComingBack) {
+    data->setHintPoints(20);
+    for (const char* outcome : {SolveBox::CARD_SOLVED, SolveBox::CARD_PASSED, SolveBox::CARD_BANNED}) {
+        give("cat");
+        auto box = show<game::SolveBoxBig>();
+        host.tap(*box->bHint);
+        events.clear();
+        if (outcome == SolveBox::CARD_SOLVED) answer(*box, "cat");
+        if (outcome == SolveBox::CARD_PASSED) host.tap(*box->bPass);
+        if (outcome == SolveBox::CARD_BANNED) host.tap(*box->bReport);
+        ASSERT_EQ(events, std::vector<std::string>{outcome});
+        // Away and back while it slides out.
+        holder->removeChild(box.get());
+        holder->addChild(box);
+        EXPECT_TRUE(box->resolved()) << outcome;
+        EXPECT_EQ(box->hintLevel, 2) << outcome;
+        const int attempts = data->attempts(), points = data->hintPoints();
+        events.clear();
+        answer(*box, "cat");
+        host.tap(*box->bHint);
+        EXPECT_TRUE(events.empty()) << outcome;
+        EXPECT_EQ(data->attempts(), attempts) << outcome;
+        EXPECT_EQ(data->hintPoints(), points) << outcome;
+        // The section prepares it for the next riddle.
+        box->init();
+        EXPECT_FALSE(box->resolved());
+        EXPECT_EQ(box->hintLevel, 1);
+        holder->removeChild(box.get());
+    }
+}
+
+TEST_F(SolveBoxTest, HintComesBackOnlyWhileAHintIsLeftToBuy) {
+    give("cat");
+    data->setHintPoints(100);
+    auto box = show<game::SolveBoxBig>();
+    for (int level = 1; level <= 5; ++level) {
+        box->init();
+        box->hintLevel = level;
+        box->bHint->disable();
+        box->hintBack();
+        const bool back = level < SolveBox::MAX_HINT_LEVEL;
+        EXPECT_EQ(box->bHint->mouseEnabled(), back) << level;
+        EXPECT_NEAR(box->bHint->alpha(), back ? 1 : 0.5, 1e-9) << level;
+        // At level 4 or more a tap buys nothing, even on a button switched on by hand.
+        box->bHint->setMouseEnabled(true);
+        events.clear();
+        host.tap(*box->bHint);
+        EXPECT_EQ(events.empty(), !back) << level;
+        EXPECT_EQ(box->hintLevel, back ? level + 1 : level) << level;
+    }
+}
+
 TEST_F(SolveBoxTest, TheSubcategoryShowsInLowerCaseOrKeepsItsText) {
     give("cat", "10");
     auto box = show<game::SolveBoxBig>();

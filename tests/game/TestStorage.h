@@ -7,6 +7,9 @@
 
 namespace testing_support {
 
+// The analytics key the fixtures launch the game with (builds carry none by default).
+inline constexpr const char* TEST_ANALYTICS_KEY = "TESTANALYTICSKEY0001";
+
 // The storage root of this test process. The game resolves its folders once
 // per run, so every test of a process shares the root and empties it first.
 const std::filesystem::path& testRoot();

@@ -7,9 +7,6 @@
 #include "game/art/LogoArt.h"
 #include "game/art/Shapes.h"
 #include "game/art/ShellArt.h"
-#include "game/frontend/Background.h"
-#include "game/frontend/LogoInBackground.h"
-#include "game/frontend/TolvoBG.h"
 
 namespace game::art::background {
 
@@ -60,7 +57,7 @@ std::shared_ptr<Sprite> targetaBG() {
     return s;
 }
 
-void buildTolvoBG(TolvoBG& clip) {
+void buildTolvoBG(MovieClip& clip) {
     int n = count();
     clip.setTotalFrames(n);
     auto tint = std::make_shared<Sprite>();
@@ -86,7 +83,7 @@ void buildTolvoBG(TolvoBG& clip) {
     raw->setColorTransform(multiplyBy(TINTS[0]));
 }
 
-void buildLogoInBackground(LogoInBackground& clip) {
+void buildLogoInBackground(MovieClip& clip) {
     clip.setTotalFrames(LOGO_FRAMES);
 
     // A constant frame, so the layout measures the same size whatever the animation shows.
@@ -130,11 +127,11 @@ void buildLogoInBackground(LogoInBackground& clip) {
     clip.addKeyframe(manita.get(), 36, Pose{.x = mx, .y = my - 160, .alpha = 0});
 }
 
-void buildBackground(Background& clip) {
+void buildBackground(MovieClip& clip, const std::shared_ptr<MovieClip>& backgrounds,
+                     const std::shared_ptr<MovieClip>& bigLogo) {
     clip.setTotalFrames(FRAMES);
-    auto tbg = std::make_shared<TolvoBG>();
-    tbg->setName("bg");
-    clip.placeChild(tbg, 1, FRAMES);
+    backgrounds->setName("bg");
+    clip.placeChild(backgrounds, 1, FRAMES);
 
     auto small = shell::studioMark();
     small->setName("logo");
@@ -145,9 +142,8 @@ void buildBackground(Background& clip) {
     clip.addKeyframe(small.get(), 14, Pose{.alpha = 0});
     clip.addKeyframe(small.get(), ENTRY_LAST, Pose{.alpha = 1});
 
-    auto big = std::make_shared<LogoInBackground>();
-    big->setName("tolvo");
-    clip.placeChild(big, 1, FRAMES);
+    bigLogo->setName("tolvo");
+    clip.placeChild(bigLogo, 1, FRAMES);
 }
 
 }  // namespace game::art::background

@@ -5,12 +5,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
-namespace game {
-class Background;
-class TolvoBG;
-class LogoInBackground;
-}  // namespace game
-
 // The backdrop: a sky of faint cards in a spiral, the big logo of the language
 // screen and the small logo at the bottom of the game.
 namespace game::art::background {
@@ -36,11 +30,13 @@ int count();
 // One card of the pattern (the symbol TargetaBG), centred on its origin.
 std::shared_ptr<platform::Sprite> targetaBG();
 
-// Places logo, bg and tolvo on the background's frames.
-void buildBackground(Background& clip);
+// Places `logo` and the two given clips, named `bg` (the backgrounds) and
+// `tolvo` (the big logo), on the background's frames.
+void buildBackground(platform::MovieClip& clip, const std::shared_ptr<platform::MovieClip>& backgrounds,
+                     const std::shared_ptr<platform::MovieClip>& bigLogo);
 // The backgrounds, one per frame, each showing the same `bgTint` container.
-void buildTolvoBG(TolvoBG& clip);
+void buildTolvoBG(platform::MovieClip& clip);
 // The big logo with its intro and exit and its little waving hand `manita`.
-void buildLogoInBackground(LogoInBackground& clip);
+void buildLogoInBackground(platform::MovieClip& clip);
 
 }  // namespace game::art::background

@@ -6,8 +6,6 @@
 #include "game/art/Captions.h"
 #include "game/art/Icons.h"
 #include "game/art/Type.h"
-#include "game/frontend/AudioButton.h"
-#include "game/frontend/MultiLanguageButton.h"
 
 namespace game::art::button {
 
@@ -119,22 +117,7 @@ void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
     b.gotoAndStop(1);
 }
 
-std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth, double height) {
-    auto b = std::make_shared<MultiLanguageButton>(Constants::LANGUAGE_COUNT);
-    b->setName(name);
-    fillCaption(*b, name, c, minWidth, height);
-    return b;
-}
-
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
-                                            std::optional<double> iconSize, Point centre) {
-    auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName(name);
-    fillRound(*b, c, radius, icon, iconSize, centre);
-    return b;
-}
-
-void buildAudioButton(AudioButton& b) {
+void fillAudioSwitch(MovieClip& b) {
     const double r = 34;
     b.setTotalFrames(2);
     auto base = std::make_shared<MovieClip>(1);

@@ -9,11 +9,6 @@
 #include "game/art/Shapes.h"
 #include "platform/display/MovieClip.h"
 
-namespace game {
-class MultiLanguageButton;
-class AudioButton;
-}  // namespace game
-
 // Buttons: chunky pills with white captions, round icon buttons, the sound switch.
 namespace game::art::button {
 
@@ -29,8 +24,9 @@ std::shared_ptr<platform::MovieClip> circleBase(double cx, double cy, double r, 
 std::shared_ptr<platform::MovieClip> cardBase(double w, double h, double r, double lift, double overTint, double sink,
                                               double downShadow);
 
-// Fill a button the caller made (of any class): the captioned pill, or the
-// round button with its pictogram, as below.
+// Fill a button the caller made (of any class): a pill centred on its origin
+// with the caption of `name` on frame lan + 1, or a round button centred on
+// `centre` with a white pictogram of `iconSize` (by default a little over the radius).
 void fillCaption(platform::MovieClip& b, const std::string& name, Color c, double minWidth = 150,
                  double height = PILL_HEIGHT);
 void fillRound(platform::MovieClip& b, Color c, double radius, const IconFn& icon, std::optional<double> iconSize = {},
@@ -47,15 +43,7 @@ struct PillLook {
 // origin and the caption of `name` on frame lan + 1.
 void fillPill(platform::MovieClip& b, const std::string& name, const PillLook& look);
 
-// A pill centred on its origin with the caption of `name` on frame lan + 1.
-std::shared_ptr<MultiLanguageButton> caption(const std::string& name, Color c, double minWidth = 150,
-                                              double height = PILL_HEIGHT);
-// A round button centred on `centre`, with a white pictogram of `iconSize`
-// (by default a little over the radius).
-std::shared_ptr<MultiLanguageButton> round(const std::string& name, Color c, double radius, const IconFn& icon,
-                                            std::optional<double> iconSize = {}, Point centre = {});
-
-// The sound switch: frame 1 on, frame 2 off; `base` takes the taps.
-void buildAudioButton(AudioButton& b);
+// The sound switch: frame 1 on, frame 2 off; its child `base` takes the taps.
+void fillAudioSwitch(platform::MovieClip& b);
 
 }  // namespace game::art::button

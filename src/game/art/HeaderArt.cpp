@@ -4,10 +4,6 @@
 #include "game/art/Icons.h"
 #include "game/art/LanguageArt.h"
 #include "game/art/Type.h"
-#include "game/frontend/MultiLanguageButton.h"
-#include "game/header/BotonesHeader.h"
-#include "game/header/Header.h"
-#include "game/header/InfoHeader.h"
 
 namespace game::art::header {
 
@@ -44,26 +40,15 @@ const std::vector<Look>& looks() {
     return all;
 }
 
-std::shared_ptr<MultiLanguageButton> made(const Look& look) {
-    auto b = button::round(look.name, look.color, R, look.icon, R, {CX, CY});
-    // The header plays its own click where it wants one.
-    b->setSilent(true);
-    return b;
-}
-
-std::shared_ptr<MultiLanguageButton> languageButton() {
-    auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName("btLanguage");
-    b->setSilent(true);
-    b->addChild(button::circleBase(CX, CY, R, pal::white));
+void fillLanguageButton(MovieClip& b) {
+    b.addChild(button::circleBase(CX, CY, R, pal::white));
     auto f = language::flag(R - 4);
     f->setPosition(CX, CY);
-    b->addChild(f);
+    b.addChild(f);
     auto gloss = newShape("gloss");
     ring(gloss->graphics(), CX, CY, R - 3, 2, pal::slate, 0.15);
     ellipse(gloss->graphics(), CX - 5, CY - 11, 10, 4, pal::white, 0.35);
-    b->addChild(gloss);
-    return b;
+    b.addChild(gloss);
 }
 
 std::shared_ptr<MovieClip> light() {
@@ -91,14 +76,15 @@ std::shared_ptr<MovieClip> light() {
 
 }  // namespace
 
-std::shared_ptr<MultiLanguageButton> roundButton(const std::string& name) {
-    if (name == "btLanguage") return languageButton();
+void fillRoundButton(MovieClip& b, const std::string& name) {
+    b.setName(name);
+    if (name == "btLanguage") return fillLanguageButton(b);
     for (auto& l : looks())
-        if (name == l.name) return made(l);
-    return made({"btMas", pal::blue, [](Graphics&, double, double, double) {}});
+        if (name == l.name) return button::fillRound(b, l.color, R, l.icon, R, {CX, CY});
+    button::fillRound(b, pal::blue, R, [](Graphics&, double, double, double) {}, R, {CX, CY});
 }
 
-void buildHeader(Header& header) {
+void buildHeader(platform::Container& header) {
     // Its width is the white bar's; the shadow below it is not counted.
     auto bg = std::make_shared<Resizable>(1000, BAR_HEIGHT, [](Graphics& g, double w, double h) {
         softShadow(g, 0, 0, w, h, 0, 3, 10, 0.18);
@@ -120,37 +106,18 @@ void buildHeader(Header& header) {
     header.addChild(deco);
 
     header.addChild(light());
-
-    auto info = std::make_shared<InfoHeader>();
-    info->setName("info");
-    header.addChild(info);
-
-    auto menu = std::make_shared<BotonesHeader>();
-    menu->setName("botones");
-    header.addChild(menu);
 }
 
-void buildBotones(BotonesHeader& menu) {
-    auto mas = roundButton("btMas");
-    mas->setPosition(8, 8);
-    menu.addChild(mas);
-    for (const char* name : {"btMainMenu", "btLanguage", "btStats", "btTrophies", "btUserOptions", "btInfo",
-                             "btLeaderboards", "btMyTolvo"}) {
-        auto b = roundButton(name);
-        b->setPosition(8, 8);
-        menu.addChild(b);
-    }
-    if (auto* my = menu.getChildByName("btMyTolvo")) my->setVisible(false);
-
+std::shared_ptr<Sprite> cover() {
     auto tapa = std::make_shared<Sprite>();
     tapa->setName("tapa");
     tapa->graphics().beginFill(pal::slateDark, 0.28);
     tapa->graphics().drawRect(0, 0, 100, 100);
     tapa->graphics().endFill();
-    menu.addChild(tapa);
+    return tapa;
 }
 
-void buildInfo(InfoHeader& info) {
+void buildInfo(platform::Container& info) {
     auto box = newShape("box");
     auto& g = box->graphics();
     pill(g, 0, 0, INFO_WIDTH, 44, pal::skyLight);

@@ -4,13 +4,7 @@
 #include <string>
 
 #include "platform/display/MovieClip.h"
-
-namespace game {
-class Header;
-class BotonesHeader;
-class InfoHeader;
-class MultiLanguageButton;
-}  // namespace game
+#include "platform/display/Sprite.h"
 
 // The header bar: a white bar with a rainbow edge, the fold-out menu of round
 // buttons at the left, the buffering light and the score box.
@@ -24,11 +18,15 @@ inline constexpr int LIGHT_ERROR = 3;
 // The score box's natural width (the layout centres a box of this size).
 inline constexpr double INFO_WIDTH = 365;
 
-void buildHeader(Header& header);
-void buildBotones(BotonesHeader& menu);
-void buildInfo(InfoHeader& info);
-
-// One round menu button of the header, its top-left at its origin.
-std::shared_ptr<MultiLanguageButton> roundButton(const std::string& name);
+// The bar's own look: `background` (its width is the white bar's, the shadow
+// not counted), `headerDecoration` and the buffering light `bufferStatus`.
+void buildHeader(platform::Container& header);
+// The score box: `cScore` and `cHintPoints`.
+void buildInfo(platform::Container& info);
+// Names `b` and gives it the look of that round menu button of the header
+// (btMas, btMainMenu, btLanguage with its `flag`, ...), its top-left at its origin.
+void fillRoundButton(platform::MovieClip& b, const std::string& name);
+// The cover `tapa` behind the open menu, 100 x 100 (sized by the layout).
+std::shared_ptr<platform::Sprite> cover();
 
 }  // namespace game::art::header

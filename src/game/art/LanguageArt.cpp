@@ -7,7 +7,6 @@
 #include "game/art/ButtonArt.h"
 #include "game/art/Shapes.h"
 #include "game/art/Type.h"
-#include "game/frontend/LanguageButton.h"
 
 namespace game::art::language {
 
@@ -110,43 +109,43 @@ std::shared_ptr<MovieClip> flag(double radius) {
     return clip;
 }
 
-std::shared_ptr<LanguageButton> button(int index) {
-    auto b = std::make_shared<LanguageButton>(Constants::LANGUAGE_COUNT);
-    b->setName("b" + std::to_string(index));
-    b->placeChild(button::cardBase(CARD_W, CARD_H, CARD_RADIUS, 0, 0.35, 3, 0.2), 1, Constants::LANGUAGE_COUNT);
+void fillButton(MovieClip& b, int index) {
+    b.setTotalFrames(Constants::LANGUAGE_COUNT);
+    b.setName("b" + std::to_string(index));
+    b.placeChild(button::cardBase(CARD_W, CARD_H, CARD_RADIUS, 0, 0.35, 3, 0.2), 1, Constants::LANGUAGE_COUNT);
 
     auto shadowRing = newShape("flagBack");
     circle(shadowRing->graphics(), 0, FLAG_Y + 3, FLAG_R + 5, pal::shadow, 0.15);
     circle(shadowRing->graphics(), 0, FLAG_Y, FLAG_R + 5, pal::white);
-    b->placeChild(shadowRing, 1, Constants::LANGUAGE_COUNT);
+    b.placeChild(shadowRing, 1, Constants::LANGUAGE_COUNT);
     auto f = flag(FLAG_R);
     f->setPosition(0, FLAG_Y);
     f->gotoAndStop(index + 1);
-    b->placeChild(f, 1, Constants::LANGUAGE_COUNT);
+    b.placeChild(f, 1, Constants::LANGUAGE_COUNT);
     auto gloss = newShape("gloss");
     ring(gloss->graphics(), 0, FLAG_Y, FLAG_R + 1, 3, pal::slate, 0.12);
     ellipse(gloss->graphics(), -10, FLAG_Y - 22, 18, 8, pal::white, 0.3);
-    b->placeChild(gloss, 1, Constants::LANGUAGE_COUNT);
+    b.placeChild(gloss, 1, Constants::LANGUAGE_COUNT);
 
     auto label = textField("lanLabel", {21, pal::slate, true, platform::TextAlign::Center, 0.4}, -CARD_W / 2 + 6, 18,
                            CARD_W - 12, 30);
-    b->placeChild(label, 1, Constants::LANGUAGE_COUNT);
+    b.placeChild(label, 1, Constants::LANGUAGE_COUNT);
 
     // The button's own frames name its language in the language shown.
     for (int shown = 0; shown < Constants::LANGUAGE_COUNT; ++shown) {
         auto sub = textField("inLanguage", {15, pal::slateSoft, false, platform::TextAlign::Center, 0.2},
                              -CARD_W / 2 + 6, 46, CARD_W - 12, 22);
         setFittedText(*sub, NAMES[static_cast<std::size_t>(shown)][static_cast<std::size_t>(index)], 15, 11);
-        b->placeChild(sub, shown + 1, shown + 1);
+        b.placeChild(sub, shown + 1, shown + 1);
     }
-    b->gotoAndStop(1);
-    return b;
+    b.gotoAndStop(1);
 }
 
-void buildSelectLanguage(MovieClip& clip) {
+void buildSelectLanguage(MovieClip& clip, const std::array<std::shared_ptr<MovieClip>, BUTTONS>& buttons) {
     clip.setTotalFrames(FRAMES);
     for (int i = 0; i < BUTTONS; ++i) {
-        auto b = button(i);
+        auto& b = buttons[static_cast<std::size_t>(i)];
+        fillButton(*b, i);
         clip.placeChild(b, 1, FRAMES);
         // A row of six, centred; or two rows of three.
         double wideX = (i - 2.5) * (CARD_W + 14);

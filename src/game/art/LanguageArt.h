@@ -1,12 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/display/MovieClip.h"
-
-namespace game {
-class LanguageButton;
-}
 
 // The language screen: six cards with round flags, in a row (frame 1) or in
 // two rows of three (frame 2).
@@ -20,11 +17,12 @@ inline constexpr int BUTTONS = 6;
 // A round flag badge, one frame per language index, centred on its origin.
 std::shared_ptr<platform::MovieClip> flag(double radius);
 
-// A language card (children base, flag, lanLabel; one frame per language).
-std::shared_ptr<LanguageButton> button(int index);
+// Names `b` b<index> and gives it the look of that language's card (children
+// base, flag, lanLabel; one frame per language).
+void fillButton(platform::MovieClip& b, int index);
 
-// Places b0..b5 on the screen's two frames; the origin is the middle of the
-// screen's width, 144 units above its bottom edge.
-void buildSelectLanguage(platform::MovieClip& clip);
+// Fills the six buttons as b0..b5 and places them on the screen's two frames;
+// the origin is the middle of the screen's width, 144 units above its bottom edge.
+void buildSelectLanguage(platform::MovieClip& clip, const std::array<std::shared_ptr<platform::MovieClip>, BUTTONS>& buttons);
 
 }  // namespace game::art::language

@@ -1,13 +1,9 @@
 #include "game/art/MainMenuArt.h"
 
-#include "game/Hand.h"
 #include "game/art/ButtonArt.h"
 #include "game/art/Icons.h"
 #include "game/art/LogoArt.h"
 #include "game/art/Type.h"
-#include "game/frontend/MultiLanguageButton.h"
-#include "game/sections/MainMenu.h"
-#include "game/sections/main/OptionsInMain.h"
 
 namespace game::art::mainmenu {
 
@@ -23,10 +19,9 @@ constexpr double CARD_H = 236;
 constexpr double CARD_R = 28;
 constexpr double TITLE_SIZE = 36;
 
-std::shared_ptr<MultiLanguageButton> menuCard(const char* name, Color c, const button::IconFn& icon) {
-    auto b = std::make_shared<MultiLanguageButton>(1);
-    b->setName(name);
-    b->addChild(button::cardBase(CARD_W, CARD_H, CARD_R, 3, 0.25, 4, 0.22));
+void fillCard(MovieClip& b, const char* name, Color c, const button::IconFn& icon) {
+    b.setName(name);
+    b.addChild(button::cardBase(CARD_W, CARD_H, CARD_R, 3, 0.25, 4, 0.22));
     auto badge = newShape("badge");
     auto& g = badge->graphics();
     const double cy = -34;
@@ -36,11 +31,10 @@ std::shared_ptr<MultiLanguageButton> menuCard(const char* name, Color c, const b
     circle(g, 0, cy, 52, c);
     ellipse(g, -8, cy - 30, 30, 12, pal::white, 0.25);
     icon(g, 0, cy, 60);
-    b->addChild(badge);
+    b.addChild(badge);
     auto title = textField("title", {TITLE_SIZE, pal::slate, true, platform::TextAlign::Center, 1}, -CARD_W / 2 + 8,
                            52, CARD_W - 16, 52);
-    b->addChild(title);
-    return b;
+    b.addChild(title);
 }
 
 std::shared_ptr<platform::Shape> refRect(double w, double h) {
@@ -68,16 +62,19 @@ std::shared_ptr<Sprite> footerLine(const char* name) {
 
 void fitTitle(platform::TextField& title) { setFittedText(title, title.text(), TITLE_SIZE, 18); }
 
-void buildOptionsInMain(OptionsInMain& block) {
+void buildOptions(MovieClip& block, const OptionsParts& parts) {
     block.setTotalFrames(2);
-    auto play = menuCard("bPlay", pal::lightGreen,
-                         [](Graphics& g, double x, double y, double s) { icon::play(g, x + 4, y, s * 0.9, pal::white); });
-    auto create = menuCard("bCreate", pal::orange, [](Graphics& g, double x, double y, double s) {
+    auto& play = parts.play;
+    auto& create = parts.create;
+    auto& mine = parts.mine;
+    auto& hand = parts.hand;
+    fillCard(*play, "bPlay", pal::lightGreen,
+             [](Graphics& g, double x, double y, double s) { icon::play(g, x + 4, y, s * 0.9, pal::white); });
+    fillCard(*create, "bCreate", pal::orange, [](Graphics& g, double x, double y, double s) {
         icon::pencil(g, x, y, s, pal::white, palette::shade(pal::orange, 0.75));
     });
-    auto mine = menuCard("bMyTolvos", pal::pink,
-                         [](Graphics& g, double x, double y, double s) { icon::cards(g, x, y, s, pal::white, pal::pink); });
-    auto hand = std::make_shared<Hand>();
+    fillCard(*mine, "bMyTolvos", pal::pink,
+             [](Graphics& g, double x, double y, double s) { icon::cards(g, x, y, s, pal::white, pal::pink); });
     hand->setName("hand");
     auto title = logo::wordmark();
     title->setName("title");
@@ -108,11 +105,7 @@ void buildOptionsInMain(OptionsInMain& block) {
     block.addKeyframe(hand.get(), 2, Pose{.x = 176, .y = 6, .scaleX = 0.66, .scaleY = 0.66, .rotation = -10});
 }
 
-void buildMainMenu(MainMenu& menu) {
-    auto block = std::make_shared<OptionsInMain>();
-    block->setName("options");
-    menu.addChild(block);
-
+void buildFooter(platform::Container& menu) {
     auto footer = std::make_shared<Sprite>();
     footer->setName("footer");
     auto error = footerLine("serverError");

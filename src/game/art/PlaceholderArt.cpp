@@ -3,9 +3,6 @@
 #include "game/art/ButtonArt.h"
 #include "game/art/Icons.h"
 #include "game/art/Type.h"
-#include "game/frontend/AudioButton.h"
-#include "game/frontend/MultiLanguageButton.h"
-#include "game/sections/PlaceholderSection.h"
 
 namespace game::art::placeholder {
 
@@ -36,7 +33,9 @@ Look lookOf(const std::string& section) {
 
 }  // namespace
 
-void buildSection(PlaceholderSection& section, const std::string& sectionName, bool closable, bool soundSwitch) {
+void buildSection(platform::Container& section, const std::string& sectionName,
+                  const std::shared_ptr<platform::MovieClip>& close,
+                  const std::shared_ptr<platform::DisplayObject>& soundSwitch) {
     Look look = lookOf(sectionName);
     auto panel = std::make_shared<Sprite>();
     panel->setName("panel");
@@ -51,18 +50,18 @@ void buildSection(PlaceholderSection& section, const std::string& sectionName, b
                            CARD_W - 40, 56);
     panel->addChild(title);
     if (soundSwitch) {
-        auto audio = std::make_shared<AudioButton>();
-        audio->setName("btnAudio");
-        audio->setPosition(0, 80);
-        panel->addChild(audio);
+        soundSwitch->setName("btnAudio");
+        soundSwitch->setPosition(0, 80);
+        panel->addChild(soundSwitch);
     } else {
         // Dots of the nine colours: something is on its way here.
         for (int i = 0; i < 9; ++i)
             circle(g, (i - 4) * 26, 70, 8, pal::titleColors[static_cast<std::size_t>(i)]);
     }
-    if (closable) {
-        auto close = button::round("bClose", pal::pink, 26,
-                                   [](Graphics& gg, double cx, double cy, double s) { icon::close(gg, cx, cy, s, pal::white); });
+    if (close) {
+        close->setName("bClose");
+        button::fillRound(*close, pal::pink, 26,
+                          [](Graphics& gg, double cx, double cy, double s) { icon::close(gg, cx, cy, s, pal::white); });
         close->setPosition(CARD_W / 2 - 16, -CARD_H / 2 + 16);
         panel->addChild(close);
     }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/display/MovieClip.h"
 
-namespace game {
-class PlaceholderSection;
-}  // namespace game
-
 // The stand-in screens: a white card with a big pictogram and the screen's title.
 namespace game::art::placeholder {
 
-// `panel`: the card, with `title` and optional `bClose` and `btnAudio`.
-void buildSection(PlaceholderSection& section, const std::string& sectionName, bool closable, bool soundSwitch);
+// `panel`: the card, with `title` and, when given, the button `bClose`
+// (filled here) and the sound switch, placed as `btnAudio`.
+void buildSection(platform::Container& section, const std::string& sectionName,
+                  const std::shared_ptr<platform::MovieClip>& close,
+                  const std::shared_ptr<platform::DisplayObject>& soundSwitch);
 
 }  // namespace game::art::placeholder

@@ -1,8 +1,5 @@
 #include "game/art/ShellArt.h"
 
-#include "game/BrislanSplash.h"
-#include "game/PublisherSplash.h"
-#include "game/Tolvo.h"
 #include "game/art/Icons.h"
 #include "game/art/Shapes.h"
 #include "game/art/Type.h"
@@ -85,16 +82,15 @@ std::shared_ptr<Sprite> holder(const char* name) {
 
 }  // namespace
 
-void buildMain(Tolvo& main) {
+void buildMain(platform::Container& main, const std::shared_ptr<platform::DisplayObject>& studioSplash,
+               const std::shared_ptr<platform::DisplayObject>& publisherSplash) {
     main.addChild(holder("contentsHolder"));
     main.addChild(holder("headerHolder"));
     main.addChild(awards());
-    auto studio = std::make_shared<BrislanSplash>();
-    studio->setName("splashScreen");
-    main.addChild(studio);
-    auto publisher = std::make_shared<PublisherSplash>();
-    publisher->setName("publisherSplash");
-    main.addChild(publisher);
+    studioSplash->setName("splashScreen");
+    main.addChild(studioSplash);
+    publisherSplash->setName("publisherSplash");
+    main.addChild(publisherSplash);
     main.addChild(loaderBar());
 }
 
@@ -112,7 +108,7 @@ std::shared_ptr<Sprite> studioMark() {
     return logo;
 }
 
-void buildStudioSplash(BrislanSplash& splash) {
+void buildStudioSplash(platform::Container& splash) {
     splash.addChild(backdrop(pal::white, pal::skyLight));
     auto logo = studioMark();
     logo->setName("logo");
@@ -132,7 +128,7 @@ std::shared_ptr<Sprite> publisherMark(Color ringColor) {
     return mark;
 }
 
-void buildPublisherSplash(PublisherSplash& splash) {
+void buildPublisherSplash(platform::Container& splash) {
     splash.addChild(backdrop(0x2E4562, pal::slateDark));
     auto logo = publisherMark(pal::white);
     logo->setName("logo");

@@ -7,12 +7,6 @@
 #include "game/art/Palette.h"
 #include "game/art/Shapes.h"
 
-namespace game {
-class BrislanSplash;
-class PublisherSplash;
-class Tolvo;
-}  // namespace game
-
 // The main class's own artwork: the loading bar, the two splash screens and
 // the trophy banner, stacked as start-up expects.
 namespace game::art::shell {
@@ -24,15 +18,18 @@ inline constexpr double LOADER_X = 11;
 // A rounded panel of w x h, redrawn, not stretched, when its size is set.
 std::shared_ptr<Resizable> panel(double w, double h, palette::Color face, palette::Color lip);
 
-// Places loader, splashScreen, publisherSplash, awardsLayer, contentsHolder
-// and headerHolder on the main class (holders lowest, loader on top).
-void buildMain(Tolvo& main);
+// Places contentsHolder, headerHolder, awardsLayer, the two splashes given
+// (named splashScreen and publisherSplash) and loader on the main class, in
+// that order from the bottom.
+void buildMain(platform::Container& main, const std::shared_ptr<platform::DisplayObject>& studioSplash,
+               const std::shared_ptr<platform::DisplayObject>& publisherSplash);
 
-void buildStudioSplash(BrislanSplash& splash);
+// The splashes' looks: a backdrop and the `logo`.
+void buildStudioSplash(platform::Container& splash);
 // The studio's mark (paint dots over its name), centred on its origin, about 300 x 110.
 std::shared_ptr<platform::Sprite> studioMark();
 // The publisher's mark (a star in a ring), the ring's centre 40 above its origin.
 std::shared_ptr<platform::Sprite> publisherMark(palette::Color ringColor);
-void buildPublisherSplash(PublisherSplash& splash);
+void buildPublisherSplash(platform::Container& splash);
 
 }  // namespace game::art::shell

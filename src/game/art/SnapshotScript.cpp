@@ -48,10 +48,20 @@ DisplayObject* search(const platform::Container& c, const std::string& name) {
 
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
-// Lays PNGs side by side at one height, on white.
-bool contactSheet(const std::vector<std::filesystem::path>& shots, const std::filesystem::path& file, int height) {
+// Advances the clock a frame at a time with a little real time between
+// frames, so answers of a real server arrive along the way.
+void settle(platform::HeadlessHost& host, double ms) {
+    const double frame = 1000.0 / 30;
+    for (double t = 0; t < ms; t += frame) {
+        host.advance(std::min(frame, ms - t));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace
+
+bool contactSheet(const std::vector<std::string>& shots, const std::string& file, int height, int columns) {
     std::vector<cairo_surface_t*> images;
-    double total = 0;
     const double gap = 16;
     for (auto& p : shots) {
         cairo_surface_t* img = cairo_image_surface_create_from_png(p.c_str());
@@ -59,19 +69,30 @@ bool contactSheet(const std::vector<std::filesystem::path>& shots, const std::fi
             cairo_surface_destroy(img);
             continue;
         }
-        total += cairo_image_surface_get_width(img) * double(height) / cairo_image_surface_get_height(img) + gap;
         images.push_back(img);
     }
     if (images.empty()) return false;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(total + gap), height + int(2 * gap));
+    const std::size_t perRow = columns > 0 ? std::size_t(columns) : images.size();
+    const std::size_t rows = (images.size() + perRow - 1) / perRow;
+    double widest = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        double w = gap;
+        for (std::size_t i = r * perRow; i < std::min(images.size(), (r + 1) * perRow); ++i)
+            w += cairo_image_surface_get_width(images[i]) * double(height) / cairo_image_surface_get_height(images[i]) + gap;
+        widest = std::max(widest, w);
+    }
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(widest), int(rows * (height + gap) + gap));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     double x = gap;
-    for (auto* img : images) {
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        if (i % perRow == 0) x = gap;
+        auto* img = images[i];
         double s = double(height) / cairo_image_surface_get_height(img);
         cairo_save(cr);
-        cairo_translate(cr, x, gap);
+        cairo_translate(cr, x, gap + double(i / perRow) * (height + gap));
         cairo_scale(cr, s, s);
         cairo_set_source_surface(cr, img, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -85,18 +106,6 @@ bool contactSheet(const std::vector<std::filesystem::path>& shots, const std::fi
     cairo_surface_destroy(sheet);
     return ok;
 }
-
-// Advances the clock a frame at a time with a little real time between
-// frames, so answers of a real server arrive along the way.
-void settle(platform::HeadlessHost& host, double ms) {
-    const double frame = 1000.0 / 30;
-    for (double t = 0; t < ms; t += frame) {
-        host.advance(std::min(frame, ms - t));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-}  // namespace
 
 DisplayObject* findVisible(platform::HeadlessHost& host, const std::string& name) {
     return search(host.stage(), name);
@@ -126,7 +135,7 @@ int run(const std::vector<std::string>& args) {
     std::filesystem::create_directories(out);
 
     int failures = 0;
-    std::vector<std::filesystem::path> shots;
+    std::vector<std::string> shots;
     for (const auto& step : steps) {
         std::string arg = step.substr(step.find(':') == std::string::npos ? step.size() : step.find(':') + 1);
         if (step == "start") {
@@ -206,7 +215,7 @@ int run(const std::vector<std::string>& args) {
             auto file = out / arg;
             if (host.snapshot(file)) {
                 std::printf("tolvo-snapshot: wrote %s\n", file.c_str());
-                shots.push_back(file);
+                shots.push_back(file.string());
             } else {
                 ++failures;
             }
@@ -219,7 +228,7 @@ int run(const std::vector<std::string>& args) {
                 name = name.substr(0, at);
             }
             auto file = out / name;
-            if (contactSheet(shots, file, height))
+            if (contactSheet(shots, file.string(), height))
                 std::printf("tolvo-snapshot: wrote %s\n", file.c_str());
             else
                 ++failures;

@@ -28,6 +28,10 @@ namespace game::art::snapshot {
 // The program's body; answers the exit code.
 int run(const std::vector<std::string>& args);
 
+// Lays PNG files side by side at one height on white, `columns` to a row
+// (0: all in one row); false when none could be read or the sheet not written.
+bool contactSheet(const std::vector<std::string>& shots, const std::string& file, int height, int columns = 0);
+
 // The first visible object of that name on the host's stage, or null.
 platform::DisplayObject* findVisible(platform::HeadlessHost& host, const std::string& name);
 

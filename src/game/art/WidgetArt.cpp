@@ -4,8 +4,6 @@
 
 #include "game/art/Shapes.h"
 #include "game/art/Type.h"
-#include "game/frontend/Scrollbar.h"
-#include "game/header/Score.h"
 
 namespace game::art::widgets {
 
@@ -23,7 +21,7 @@ std::shared_ptr<Resizable> roundBar(double width, double height, Color c, double
 
 }  // namespace
 
-void buildScrollbar(Scrollbar& bar) {
+void buildScrollbar(platform::Container& bar) {
     auto track = roundBar(SCROLLBAR_WIDTH, 100, pal::slate, 0.12);
     track->setName("track");
     bar.addChild(track);
@@ -32,9 +30,9 @@ void buildScrollbar(Scrollbar& bar) {
     bar.addChild(thumb);
 }
 
-void buildScore(Score& score) {
+void buildScore(platform::Container& score, int digits) {
     const double w = 30, h = 42, gap = 4;
-    for (int i = 1; i <= Score::NUM_DIGITS; ++i) {
+    for (int i = 1; i <= digits; ++i) {
         auto digit = std::make_shared<MovieClip>(10);
         digit->setName("digit" + std::to_string(i));
         roundRect(digit->graphics(), 0, 2, w, h, 7, pal::slateDark);

@@ -9,20 +9,15 @@
 #include "platform/display/Sprite.h"
 #include "platform/text/TextFormat.h"
 
-namespace game {
-class Scrollbar;
-class Score;
-}  // namespace game
-
 // Small widgets: the scroller, the rolling score counter and the drop-down's look.
 namespace game::art::widgets {
 
 inline constexpr double SCROLLBAR_WIDTH = 14;
 // `track` and `dragHandleMC`, the thumb at x 0.
-void buildScrollbar(Scrollbar& bar);
+void buildScrollbar(platform::Container& bar);
 
-// digit1..digit7, each a clip showing digit d on frame d + 1.
-void buildScore(Score& score);
+// digit1..digit<digits>, each a clip showing digit d on frame d + 1, left to right.
+void buildScore(platform::Container& score, int digits);
 
 // The drop-down's type: the game's family (the book weight), 24, slate.
 platform::TextFormat comboFormat();

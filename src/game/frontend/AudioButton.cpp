@@ -11,7 +11,7 @@ using platform::MovieClip;
 using platform::PointerEvent;
 
 AudioButton::AudioButton() : MovieClip(2) {
-    art::button::buildAudioButton(*this);
+    art::button::fillAudioSwitch(*this);
     addEventListener(Event::ADDED_TO_STAGE, this, &AudioButton::onAdded);
 }
 

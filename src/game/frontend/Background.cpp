@@ -17,7 +17,7 @@ using platform::Event;
 Background::Background() : LiquidComponent(bg::FRAMES) {
     bgBitmapData = std::make_shared<platform::BitmapData>(bg::PATTERN_WIDTH, bg::PATTERN_HEIGHT, false, 0xFFFFFFFF);
     bgBitmap = std::make_shared<platform::Bitmap>(bgBitmapData, true);
-    bg::buildBackground(*this);
+    bg::buildBackground(*this, std::make_shared<TolvoBG>(), std::make_shared<LogoInBackground>());
     // Back behind the language screen the big logo keeps where its exit left it.
     addFrameScript(1, [](MovieClip& c) { c.stop(); });
     addFrameScript(bg::ENTRY_LAST, [](MovieClip& c) {

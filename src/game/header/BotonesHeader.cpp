@@ -2,6 +2,7 @@
 
 #include "game/Data.h"
 #include "game/art/HeaderArt.h"
+#include "game/frontend/MultiLanguageButton.h"
 #include "game/utils/GamecenterManager.h"
 #include "platform/input/PointerEvent.h"
 
@@ -12,13 +13,29 @@ using platform::PointerEvent;
 namespace {
 constexpr const char* BUTTON_NAMES[BotonesHeader::BUTTON_COUNT] = {
     "btMainMenu", "btLanguage", "btStats", "btTrophies", "btUserOptions", "btInfo", "btLeaderboards"};
+
+std::shared_ptr<MultiLanguageButton> menuButton(const char* name) {
+    auto b = std::make_shared<MultiLanguageButton>();
+    art::header::fillRoundButton(*b, name);
+    // The header plays its own click where it wants one.
+    b->setSilent(true);
+    b->setPosition(8, 8);
+    return b;
 }
+}  // namespace
 
 BotonesHeader::BotonesHeader() {
-    art::header::buildBotones(*this);
-    tapa = childByName("tapa");
-    if (tapa) removeChild(tapa.get());
-    for (int i = 0; i < BUTTON_COUNT; ++i) allButtons[static_cast<std::size_t>(i)] = getChildByName(BUTTON_NAMES[i]);
+    addChild(menuButton("btMas"));
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        auto b = menuButton(BUTTON_NAMES[i]);
+        addChild(b);
+        allButtons[static_cast<std::size_t>(i)] = b.get();
+    }
+    // In the artwork, but no part of the menu.
+    auto my = menuButton("btMyTolvo");
+    my->setVisible(false);
+    addChild(my);
+    tapa = art::header::cover();
     // Registered first, so every tap folds before its button's action runs.
     if (auto* mas = getChildByName("btMas")) mas->addEventListener(PointerEvent::CLICK, this, &BotonesHeader::despliega);
     for (auto* b : allButtons)

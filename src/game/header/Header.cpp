@@ -1,7 +1,7 @@
 #include "game/header/Header.h"
 
 #include "game/Data.h"
-#include "game/Tolvo.h"
+#include "game/frontend/CountFormat.h"
 #include "game/frontend/SectionHost.h"
 #include "game/art/HeaderArt.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -24,8 +24,14 @@ constexpr const char* NAV_BUTTONS[] = {"btMainMenu", "btStats", "btTrophies", "b
                                        "btLeaderboards"};
 }
 
-Header::Header() : numberF_(Tolvo::countFormat()) {
+Header::Header() : numberF_(countFormat()) {
     hd::buildHeader(*this);
+    auto box = std::make_shared<InfoHeader>();
+    box->setName("info");
+    addChild(box);
+    auto menu = std::make_shared<BotonesHeader>();
+    menu->setName("botones");
+    addChild(menu);
     addEventListener(Event::ADDED_TO_STAGE, this, &Header::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &Header::dispose);
     setCacheAsBitmap(true);

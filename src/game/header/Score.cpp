@@ -10,7 +10,7 @@ namespace game {
 using platform::Scheduler;
 
 Score::Score() {
-    art::widgets::buildScore(*this);
+    art::widgets::buildScore(*this, NUM_DIGITS);
     draw();
 }
 

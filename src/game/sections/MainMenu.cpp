@@ -6,11 +6,10 @@
 #include "game/Copies.h"
 #include "game/Data.h"
 #include "game/Hand.h"
-#include "game/Tolvo.h"
+#include "game/frontend/CountFormat.h"
 #include "game/frontend/SectionHost.h"
 #include "game/art/MainMenuArt.h"
 #include "game/art/Type.h"
-#include "game/sections/PlaceholderSection.h"
 #include "game/sections/main/OptionsInMain.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"
@@ -46,8 +45,10 @@ void fadeIn(Sprite* s) {
 
 MainMenu::MainMenu() {
     setName("mainMenu");
-    art::mainmenu::buildMainMenu(*this);
-    options = std::dynamic_pointer_cast<OptionsInMain>(childByName("options"));
+    options = std::make_shared<OptionsInMain>();
+    options->setName("options");
+    addChild(options);
+    art::mainmenu::buildFooter(*this);
     footer = std::dynamic_pointer_cast<Sprite>(childByName("footer"));
     addEventListener(Event::ADDED_TO_STAGE, this, &MainMenu::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &MainMenu::dispose);
@@ -172,7 +173,7 @@ void MainMenu::initSessionLoadedHandler(const nlohmann::json& result) {
     auto* info = line(*this, "tolvoInfo");
     if (info) {
         if (auto* box = info->child<TextField>("totalBox"))
-            box->setText((host() ? host()->numberFormat() : Tolvo::countFormat()).formatNumber(*count));
+            box->setText((host() ? host()->numberFormat() : countFormat()).formatNumber(*count));
     }
     fadeIn(info);
 }

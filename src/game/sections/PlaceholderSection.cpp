@@ -6,6 +6,7 @@
 #include "game/frontend/SectionHost.h"
 #include "game/art/PlaceholderArt.h"
 #include "game/art/Type.h"
+#include "game/frontend/AudioButton.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"
@@ -20,7 +21,9 @@ using platform::Sprite;
 PlaceholderSection::PlaceholderSection(std::string sectionName, Options options)
     : sectionName_(std::move(sectionName)), options_(std::move(options)) {
     setName(sectionName_);
-    art::placeholder::buildSection(*this, sectionName_, options_.closable, options_.soundSwitch);
+    art::placeholder::buildSection(*this, sectionName_,
+                                   options_.closable ? std::make_shared<MultiLanguageButton>() : nullptr,
+                                   options_.soundSwitch ? std::make_shared<AudioButton>() : nullptr);
     addEventListener(Event::ADDED_TO_STAGE, this, &PlaceholderSection::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &PlaceholderSection::dispose);
 }

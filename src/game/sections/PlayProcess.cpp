@@ -142,18 +142,22 @@ void PlayProcess::setScreenSize(int width, int height) {
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
-    auto dock = [&](DisplayObject& panel, platform::Point& rest) -> platform::Rect {
+    auto dock = [&](DisplayObject& panel, platform::Point& rest, Slide& how) -> platform::Rect {
         const auto b = panel.getBounds(&panel);
         const double bx = b.x * panel.scaleX(), bw = b.width * panel.scaleX();
         const double by = b.y * panel.scaleY(), bh = b.height * panel.scaleY();
         const double m = std::max(0.0, (width - bw) / 2);
-        // A slide cut short by the new size ends where it was going, then takes the new place.
-        tweener().killTweensOf(&panel, true);
         rest = {-width / 2.0 + m - bx, height / 2.0 - bh - by - std::min(m, 20.0)};
-        panel.setPosition(rest.x, rest.y);
+        if (tweener().isTweening(&panel)) {
+            // A slide under way goes on to the new place and ends there, not before.
+            panel.setY(rest.y);
+            slide(&panel, how, how.in, how.done);
+        } else {
+            panel.setPosition(rest.x, rest.y);
+        }
         return {bx, by, bw, bh};
     };
-    const auto sb = dock(*solveBox, solveBoxPos);
+    const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_);
     solveBox->placeHint();
 
     if (drawTolvo) {
@@ -164,7 +168,7 @@ void PlayProcess::setScreenSize2(int width, int height) {
         drawTolvo->setVerticalSpace(onSmallScreen ? room : 0.8 * room);
     }
 
-    dock(*solved, solvedPos);
+    dock(*solved, solvedPos, solvedSlide_);
     if (timeStamp) {
         timeStampPos = {solvedPos.x + (solved->compact ? 185 : 135), solvedPos.y - 73};
         timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
@@ -283,8 +287,12 @@ std::string PlayProcess::riddleId() const {
     return std::string(node.attribute("lan").as_string()) + ":" + node.attribute("id").as_string();
 }
 
-void PlayProcess::slide(DisplayObject* panel, double toX, void (PlayProcess::*done)()) {
+void PlayProcess::slide(DisplayObject* panel, Slide& how, bool in, void (PlayProcess::*done)()) {
     if (!panel) return;
+    how = {in, done};
+    // In to the panel's rest, out to beyond the left of the screen.
+    const double rest = panel == solveBox.get() ? solveBoxPos.x : solvedPos.x;
+    const double toX = in ? rest : -2 * screenWidth() + rest;
     panel->setCacheAsBitmap(true);
     tweener().to(panel, 0.5, {{Prop::X, toX}},
                  {.ease = Ease::CubicInOut, .delay = 0.1, .overwrite = true, .onComplete = Callback(this, done)});
@@ -325,7 +333,7 @@ void PlayProcess::showSolveBox() {
     solveBox->setPosition(2 * screenWidth() + solveBoxPos.x, solveBoxPos.y);
     solveBox->setVisible(true);
     listenToPanel(true);
-    slide(solveBox.get(), solveBoxPos.x, &PlayProcess::solveBoxReady);
+    slide(solveBox.get(), solveBoxSlide_, true, &PlayProcess::solveBoxReady);
 }
 
 void PlayProcess::solveBoxReady() { solveBox->setCacheAsBitmap(false); }
@@ -333,7 +341,7 @@ void PlayProcess::solveBoxReady() { solveBox->setCacheAsBitmap(false); }
 void PlayProcess::removeSolveBox() {
     if (drawTolvo) drawTolvo->removeEventListener(Event::COMPLETE, solveBox.get(), &SolveBox::showSolveHand);
     listenToPanel(false);
-    slide(solveBox.get(), -2 * screenWidth() + solveBoxPos.x, &PlayProcess::hideSolveBox);
+    slide(solveBox.get(), solveBoxSlide_, false, &PlayProcess::hideSolveBox);
 }
 
 void PlayProcess::hideSolveBox() {
@@ -449,7 +457,9 @@ void PlayProcess::showSolved() {
     solved->init(riddle().child("solution").text().as_string());
     solved->setVisible(true);
     solved->addEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
-    slide(solved.get(), solvedPos.x, &PlayProcess::solvedReady);
+    solved->addEventListener(Solved::REPORT_TOLVO, this, &PlayProcess::reportSolved);
+    solvedReported_ = false;
+    slide(solved.get(), solvedSlide_, true, &PlayProcess::solvedReady);
 }
 
 void PlayProcess::solvedReady() { solved->setCacheAsBitmap(false); }
@@ -457,9 +467,17 @@ void PlayProcess::solvedReady() { solved->setCacheAsBitmap(false); }
 void PlayProcess::nextFromSolved() {
     if (drawTolvo) drawTolvo->removeCards();
     solved->removeEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
-    slide(solved.get(), -2 * screenWidth() + solvedPos.x, &PlayProcess::hideSolved);
+    solved->removeEventListener(Solved::REPORT_TOLVO, this, &PlayProcess::reportSolved);
+    slide(solved.get(), solvedSlide_, false, &PlayProcess::hideSolved);
     schedule(0.5, &PlayProcess::playNextTolvo);
     if (Data::data) Data::data->currTolvo.reset();
+}
+
+void PlayProcess::reportSolved() {
+    if (solvedReported_ || !Data::data || !riddle()) return;
+    solvedReported_ = true;
+    Data::data->addBannedTolvo(riddleNumber());
+    Data::data->trackEvent("play/TolvoBanned");
 }
 
 void PlayProcess::hideSolved() {

@@ -85,6 +85,8 @@ public:
     virtual void showSolved();
     virtual void solvedReady();
     virtual void nextFromSolved();
+    // Report on the result panel: reports the riddle just solved.
+    virtual void reportSolved();
     virtual void hideSolved();
     virtual void divideSequence();
     virtual void showTimeStamp(double n);
@@ -110,7 +112,12 @@ private:
     void stopWaiting();
     void runStep(std::uint64_t token, void (PlayProcess::*step)());
     void listenToPanel(bool on);
-    void slide(platform::DisplayObject* panel, double toX, void (PlayProcess::*done)());
+    // How a panel's slide ends, so a new layout can send it on to its new place.
+    struct Slide {
+        bool in = false;
+        void (PlayProcess::*done)() = nullptr;
+    };
+    void slide(platform::DisplayObject* panel, Slide& how, bool in, void (PlayProcess::*done)());
     void startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text);
     std::string riddleId() const;
     void hideTimeStamp();
@@ -120,6 +127,9 @@ private:
     std::uint64_t flowToken_ = 0;
     std::string lastPlayedRiddle_;
     bool listeningToPanel_ = false;
+    Slide solveBoxSlide_;
+    Slide solvedSlide_;
+    bool solvedReported_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/sections/SelectLanguage.h"
 
+#include <array>
 #include <charconv>
 
 #include "game/Constants.h"
@@ -25,7 +26,9 @@ LanguageButton* buttonOf(const SelectLanguage& s, int i) {
 
 SelectLanguage::SelectLanguage() : LiquidComponent(art::language::FRAMES) {
     setName("selectLanguage");
-    art::language::buildSelectLanguage(*this);
+    std::array<std::shared_ptr<MovieClip>, art::language::BUTTONS> buttons;
+    for (auto& b : buttons) b = std::make_shared<LanguageButton>();
+    art::language::buildSelectLanguage(*this, buttons);
     gotoAndStop(1);
     // Listening from the start: no choice is lost, whenever the screen is tapped.
     addEventListener(Event::ADDED_TO_STAGE, this, &SelectLanguage::init);

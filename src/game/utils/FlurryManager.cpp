@@ -16,11 +16,8 @@ FlurryManager::~FlurryManager() {
 }
 
 void FlurryManager::log(const std::string& line) const {
-    std::string text = line;
     // Whatever a caller passes, the key never reaches the trace.
-    if (!key_.empty())
-        for (auto p = text.find(key_); p != std::string::npos; p = text.find(key_, p)) text.replace(p, key_.size(), "***");
-    platform::trace(LOG_PREFIX + text);
+    platform::trace(LOG_PREFIX + platform::withoutSecret(line, key_));
 }
 
 void FlurryManager::initialize(const std::string& key) {

@@ -10,25 +10,48 @@
 
 namespace platform {
 
+std::string withoutSecret(std::string text, std::string_view secret) {
+    if (secret.empty()) return text;
+    for (auto p = text.find(secret); p != std::string::npos; p = text.find(secret, p + 3)) text.replace(p, secret.size(), "***");
+    return text;
+}
+
 bool AnalyticsClient::startSession(const std::string& apiKey) {
     if (open_) return true;
     open_ = openSession(apiKey);
+    if (open_) key_ = apiKey;
     return open_;
 }
 
 void AnalyticsClient::endSession() {
     if (!open_) return;
     open_ = false;
+    key_.clear();
     closeSession();
 }
 
+nlohmann::json AnalyticsClient::masked(const nlohmann::json& v) const {
+    if (v.is_string()) return withoutSecret(v.get<std::string>(), key_);
+    if (!v.is_structured()) return v;
+    nlohmann::json out = v.is_object() ? nlohmann::json::object() : nlohmann::json::array();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (v.is_object())
+            out[withoutSecret(it.key(), key_)] = masked(*it);
+        else
+            out.push_back(masked(*it));
+    }
+    return out;
+}
+
 void AnalyticsClient::logEvent(const std::string& name, const nlohmann::json& params) {
-    if (open_) writeEvent(name, params.is_object() ? params : nlohmann::json::object());
+    if (!open_) return;
+    writeEvent(withoutSecret(name, key_), params.is_object() ? masked(params) : nlohmann::json::object());
 }
 
 // --- LocalAnalytics ---
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+LocalAnalytics::LocalAnalytics(std::filesystem::path file, std::uintmax_t maxBytes)
+    : file_(std::move(file)), maxBytes_(maxBytes) {}
 
 const std::filesystem::path& LocalAnalytics::file() const {
     if (file_.empty()) file_ = Storage::cacheDir() / FILE_NAME;
@@ -36,11 +59,26 @@ const std::filesystem::path& LocalAnalytics::file() const {
 }
 
 bool LocalAnalytics::append(const nlohmann::json& line) {
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (text.size() > maxBytes_ / 2) return false;  // a line that alone would crowd out the rest
     std::error_code ec;
+    const auto size = std::filesystem::file_size(file(), ec);
+    if (!ec && size + text.size() > maxBytes_) {
+        // Keep the newest whole lines that fill at most half the limit, then this one.
+        std::string kept = Storage::readText(file()).value_or(std::string());
+        std::size_t from = kept.size() > maxBytes_ / 2 ? kept.size() - maxBytes_ / 2 : 0;
+        if (from > 0) {
+            const auto lineEnd = kept.find('\n', from - 1);
+            from = lineEnd == std::string::npos ? kept.size() : lineEnd + 1;
+        }
+        kept.erase(0, from);
+        kept += text;
+        return Storage::writeAtomic(file(), kept);
+    }
     std::filesystem::create_directories(file().parent_path(), ec);
     std::ofstream out(file(), std::ios::app | std::ios::binary);
     if (!out) return false;
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out << text;
     return static_cast<bool>(out.flush());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,10 +11,14 @@
 
 namespace platform {
 
+// `text` with every occurrence of `secret` written as "***" (an empty secret changes nothing).
+std::string withoutSecret(std::string text, std::string_view secret);
+
 // An analytics service client: sessions opened with an API key, and named
 // events with parameters. A session starts only when none is open and ends
 // only when one is; events outside a session are dropped. The API key is
-// handed to the service and never written to the trace or to any file.
+// handed to the service and never written to the trace or to any file: an
+// event name or parameter text that holds it goes out with the key masked.
 class AnalyticsClient {
 public:
     virtual ~AnalyticsClient() = default;
@@ -32,17 +37,23 @@ protected:
     virtual void writeEvent(const std::string& name, const nlohmann::json& params) = 0;
 
 private:
+    nlohmann::json masked(const nlohmann::json& v) const;
+
     bool open_ = false;
+    std::string key_;  // the open session's, for masking
 };
 
 // Writes sessions and events as JSON lines to a file (by default
 // "analytics.jsonl" in the cache folder), stamped with the scheduler's clock.
+// The file stays within `maxBytes`: when a line would take it past that, the
+// oldest lines go, so that the newest half of the limit is kept.
 class LocalAnalytics : public AnalyticsClient {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
     static constexpr const char* VERSION = "tolvo-local-analytics 1";
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
 
-    explicit LocalAnalytics(std::filesystem::path file = {});
+    explicit LocalAnalytics(std::filesystem::path file = {}, std::uintmax_t maxBytes = MAX_FILE_BYTES);
     std::string version() const override { return VERSION; }
     const std::filesystem::path& file() const;
 
@@ -54,6 +65,7 @@ protected:
 private:
     bool append(const nlohmann::json& line);
     mutable std::filesystem::path file_;
+    std::uintmax_t maxBytes_;
     int session_ = 0;
 };
 

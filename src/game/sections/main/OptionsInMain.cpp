@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "game/Copies.h"
+#include "game/Hand.h"
 #include "game/art/MainMenuArt.h"
 #include "game/art/Palette.h"
+#include "game/frontend/MultiLanguageButton.h"
 #include "platform/core/Random.h"
 #include "platform/text/TextField.h"
 
@@ -14,7 +16,10 @@ using platform::Event;
 using platform::TextField;
 
 OptionsInMain::OptionsInMain() : LiquidComponent(2) {
-    art::mainmenu::buildOptionsInMain(*this);
+    art::mainmenu::buildOptions(*this, {.play = std::make_shared<MultiLanguageButton>(),
+                                        .create = std::make_shared<MultiLanguageButton>(),
+                                        .mine = std::make_shared<MultiLanguageButton>(),
+                                        .hand = std::make_shared<Hand>()});
     gotoAndStop(1);
     addEventListener(Event::ADDED_TO_STAGE, this, &OptionsInMain::onAdded);
 }

@@ -335,6 +335,8 @@ void DrawTolvo::openCard(PointerEvent& e) {
         if (s && (e.target() == s || e.currentTarget() == s)) found = slots_[i];
     }
     if (!found || found->parent() != this) return;
+    // A card still moving into the row gets there first, so it neither moves while enlarged nor comes back astray.
+    Tweener::main().killTweensOf(found.get(), true);
     drawPause();
     maximizedCoords_ = {found->x(), found->y()};
     maximizedRot_ = found->rotation();
@@ -369,6 +371,8 @@ void DrawTolvo::closeMaximized() {
 
 void DrawTolvo::removeCards() {
     closeMaximized();
+    // A drawing end still due must not make the leaving cards tappable nor send "complete".
+    ++generation_;
     if (paintingHand_ && paintingHand_->parent()) paintingHand_->parent()->removeChild(paintingHand_.get());
     if (newCard_) {
         auto anim = newCard_;

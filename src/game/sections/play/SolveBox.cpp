@@ -106,7 +106,19 @@ platform::Rect SolveBox::backgroundBounds() const {
     return background->getBounds(this);
 }
 
-void SolveBox::onAdded() { init(); }
+// A panel that has sent its outcome is on its way out: it waits for the
+// section to prepare it for the next riddle rather than taking answers again.
+void SolveBox::onAdded() {
+    if (!resolved_) init();
+}
+
+void SolveBox::hintBack() {
+    if (!bHint) return;
+    if (hintLevel >= 1 && hintLevel < MAX_HINT_LEVEL)
+        bHint->enable();
+    else
+        labelHintButton();
+}
 
 void SolveBox::init() {
     resolved_ = false;

@@ -73,6 +73,9 @@ public:
     virtual void showSolveHand();
     virtual void animHand();
     virtual void hideHand();
+    // Hint takes taps again at full alpha while a hint is left to buy; with
+    // all three bought it stays as the label left it.
+    void hintBack();
 
     // Whether the panel has sent its solved, passed or reported outcome since its last init.
     bool resolved() const { return resolved_; }

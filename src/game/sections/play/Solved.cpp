@@ -32,6 +32,7 @@ void Solved::bindArtwork() {
     bReport = child<MultiLanguageButton>("bReport");
     bShare = child<MultiLanguageButton>("bShare");
     if (bNext) bNext->addEventListener(PointerEvent::CLICK, this, &Solved::clicNext);
+    if (bReport) bReport->addEventListener(PointerEvent::CLICK, this, &Solved::clicReport);
     if (bShare) bShare->setVisible(false);
 }
 
@@ -48,9 +49,17 @@ void Solved::init(const std::string& s) {
     if (solvedTitle) solvedTitle->setText(Copies::getCopy("solvedTitle"));
     if (solvedBg && solvedTitle) solvedBg->setWidth(solvedTitle->textWidth() + 36);
     if (answerBox) answerBox->setText(StringUtils::toUpperCase(s));
+    if (bReport && !bReport->enabled()) bReport->enable();
 }
 
 void Solved::clicNext() { dispatchEvent(NEXT_TOLVO); }
+
+void Solved::clicReport() {
+    if (!bReport || !bReport->enabled()) return;
+    // One report per riddle: the button stays off until the panel shows the next one.
+    bReport->disable();
+    dispatchEvent(REPORT_TOLVO);
+}
 
 void Solved::dispose() {}
 

@@ -20,6 +20,8 @@ class MultiLanguageButton;
 class Solved : public LiquidComponent {
 public:
     static constexpr const char* NEXT_TOLVO = "nextTolvo";
+    // Report was tapped: the riddle just solved is to be reported (once per showing).
+    static constexpr const char* REPORT_TOLVO = "reportTolvo";
 
     ~Solved() override;
 
@@ -54,6 +56,7 @@ protected:
 
 private:
     void clicNext();
+    void clicReport();
 };
 
 }  // namespace game
