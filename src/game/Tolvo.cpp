@@ -22,9 +22,9 @@
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
-#include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
 #include "game/sections/Info.h"
+#include "game/sections/MyTolvo.h"
 #include "game/sections/ShareTolvo.h"
 #include "game/sections/Stats.h"
 #include "game/sections/Trophies.h"
@@ -100,12 +100,6 @@ Tolvo::~Tolvo() {
     if (Data::data) Data::data->removeListenersOf(this);
 }
 
-Tolvo* Tolvo::of(const platform::DisplayObject* o) {
-    for (auto* p = o; p; p = p->parent())
-        if (auto* t = dynamic_cast<const Tolvo*>(p)) return const_cast<Tolvo*>(t);
-    return nullptr;
-}
-
 void Tolvo::onFirstAdded() {
     if (stageSet_ || !stage()) return;
     stageSet_ = true;
@@ -140,14 +134,13 @@ void Tolvo::init2() {
     header = std::make_shared<Header>();
     header->setName("header");
 
-    using Opt = PlaceholderSection::Options;
     mainMenu = std::make_shared<MainMenuSection>();
     playProcess = std::make_shared<PlaySection>();
     createProcess = std::make_shared<CreateSection>();
     trophies = std::make_shared<Trophies>();
     stats = std::make_shared<Stats>();
     info = std::make_shared<Info>();
-    myTolvo = std::make_shared<OwnTolvoScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
+    myTolvo = std::make_shared<MyTolvo>();
     userOptions = std::make_shared<UserOptions>();
     shareTolvo = std::make_shared<ShareTolvo>();
     headerFilters = std::make_shared<FiltersBar>();

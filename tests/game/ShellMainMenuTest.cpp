@@ -9,7 +9,6 @@
 #include "game/Hand.h"
 #include "game/art/Palette.h"
 #include "game/sections/MainMenu.h"
-#include "game/sections/PlaceholderSection.h"
 #include "game/sections/main/OptionsInMain.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"

@@ -13,8 +13,9 @@
 #include "game/sections/create/HeaderCreate.h"
 #include "game/frontend/CustomComboBox.h"
 #include "platform/text/TextField.h"
-#include "game/sections/PlaceholderSection.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/MyTolvo.h"
+#include "riddle/RemoteMethods.h"
 #include "game/sections/Trophies.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
@@ -71,11 +72,15 @@ TEST_F(ShellNavigationTest, SlideTimings) {
     enterGame();
     auto* menu = main->mainMenu.get();
     auto* play = main->myTolvo.get();
+    // With a riddle of its own the screen starts loading it once it has slid in.
+    Data::data->addCreatedTolvo(7);
+    auto loads = [&] { return conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).size(); };
+    ASSERT_TRUE(menu->tim->running());
     const double t0 = now();
     main->putSection("myTolvo");
     EXPECT_TRUE(inHolder(play));
     EXPECT_FALSE(menu->mouseChildren()) << "the outgoing section takes no taps at once";
-    EXPECT_EQ(play->beforeTweeningCalls, 1);
+    EXPECT_FALSE(menu->tim->running()) << "the outgoing menu's step before its slide stops its hand";
     const double startY = play->y();
 
     advanceTo(t0 + 580);
@@ -84,10 +89,10 @@ TEST_F(ShellNavigationTest, SlideTimings) {
     advanceTo(t0 + 640);
     EXPECT_FALSE(inHolder(menu)) << "the outgoing slide ends at 0.6 s";
     EXPECT_LT(play->y(), startY);
-    EXPECT_EQ(play->afterTweeningInCalls, 0);
+    EXPECT_EQ(loads(), 0u);
     advanceTo(t0 + 1640);
     EXPECT_TRUE(atCentre(play));
-    EXPECT_EQ(play->afterTweeningInCalls, 1);
+    EXPECT_EQ(loads(), 1u);
     EXPECT_FALSE(play->cacheAsBitmap());
 
     // `now` shortens the slide-out to 0.15 s in all.
@@ -97,7 +102,6 @@ TEST_F(ShellNavigationTest, SlideTimings) {
     EXPECT_TRUE(inHolder(play));
     advanceTo(t1 + 190);
     EXPECT_FALSE(inHolder(play));
-    EXPECT_EQ(play->afterTweeningOutCalls, 1);
 }
 
 // Up from below and down again in a straight line, never past either end.
@@ -214,28 +218,29 @@ TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {
 TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     enterGame();
     auto* play = main->myTolvo.get();
+    Data::data->addCreatedTolvo(7);
+    auto loads = [&] { return conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).size(); };
     main->putSection("myTolvo");
     advance(900);  // moving
     host->resize(800, 1280);
     EXPECT_TRUE(atCentre(play));
     EXPECT_EQ(main->centerX, 300);
     EXPECT_EQ(main->centerY, 480);
-    EXPECT_EQ(play->afterTweeningInCalls, 0) << "not inside the resize: every layout of it comes first";
+    EXPECT_EQ(loads(), 0u) << "not inside the resize: every layout of it comes first";
     advance(40);
-    EXPECT_EQ(play->afterTweeningInCalls, 1);
+    EXPECT_EQ(loads(), 1u);
     EXPECT_FALSE(play->cacheAsBitmap());
     advance(2000);
-    EXPECT_EQ(play->afterTweeningInCalls, 1) << "once only";
+    EXPECT_EQ(loads(), 1u) << "once only";
     EXPECT_TRUE(atCentre(play));
 
-    // Also during the wait before it moves.
-    go("createProcess");
-    main->putSection("myTolvo");
+    // Also during the wait before it moves: the menu starts its hand timer.
+    main->putSection("mainMenu");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->myTolvo.get()));
+    EXPECT_TRUE(atCentre(main->mainMenu.get()));
     advance(40);
-    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 2);
+    EXPECT_TRUE(main->mainMenu->tim->running());
 
     // Sent out again before that end runs: it never comes (the menu's would start its hand timer).
     go("stats");
@@ -251,6 +256,7 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
+    Data::data->addCreatedTolvo(7);
     main->putSection("myTolvo");
     advance(300);
     main->putSection("mainMenu");
@@ -258,7 +264,7 @@ TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
     EXPECT_FALSE(inHolder(main->myTolvo.get()));
-    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_TRUE(conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).empty()) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {

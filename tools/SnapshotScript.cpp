@@ -1,4 +1,4 @@
-#include "game/art/SnapshotScript.h"
+#include "SnapshotScript.h"
 
 #include <cairo.h>
 #include <unistd.h>
@@ -23,8 +23,10 @@
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
 
-namespace game::art::snapshot {
+namespace snapshot {
 
+using game::Data;
+using game::Tolvo;
 using platform::DisplayObject;
 
 namespace {
@@ -166,10 +168,10 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "pick:")) {
             // pick:NAME=INDEX: that item of the visible drop-down of that name.
             const auto eq = arg.find('=');
-            auto* combo = dynamic_cast<CustomComboBox*>(findVisible(host, arg.substr(0, eq)));
+            auto* combo = dynamic_cast<game::CustomComboBox*>(findVisible(host, arg.substr(0, eq)));
             if (combo && eq != std::string::npos) {
                 combo->setSelectedIndex(std::atoi(arg.c_str() + eq + 1));
-                combo->dispatchEvent(CustomComboBox::CHANGE);
+                combo->dispatchEvent(game::CustomComboBox::CHANGE);
             } else {
                 ++failures;
             }
@@ -197,6 +199,13 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "section:")) {
             main->putSection(arg);
             settle(host, 2200);
+        } else if (startsWith(step, "mine:")) {
+            // mine:ID,ID...: the player has published these riddles.
+            for (std::size_t at = 0; Data::data && at < arg.size();) {
+                auto comma = arg.find(',', at);
+                Data::data->addCreatedTolvo(std::atoi(arg.substr(at, comma - at).c_str()));
+                at = comma == std::string::npos ? arg.size() : comma + 1;
+            }
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
             settle(host, 400);
@@ -245,4 +254,4 @@ int run(const std::vector<std::string>& args) {
     return failures == 0 ? 0 : 1;
 }
 
-}  // namespace game::art::snapshot
+}  // namespace snapshot
