@@ -17,6 +17,7 @@
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
 #include "game/sections/CreateProcess.h"
+#include "game/sections/TutorializedMainMenu.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/create/HeaderCreate.h"
 #include "game/sections/play/Filters.h"

@@ -26,6 +26,7 @@ class BrislanSplash;
 class Header;
 class InteractiveTutorial;
 class MainMenu;
+class TutorializedMainMenu;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
@@ -36,7 +37,7 @@ class Trophies;
 class UserOptions;
 
 // The class shown under each section name and in each header slot.
-using MainMenuSection = MainMenu;  // TutorializedMainMenu
+using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using FiltersBar = Filters;
