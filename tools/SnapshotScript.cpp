@@ -20,6 +20,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
+#include "riddle/RemoteMethods.h"
 
 namespace snapshot {
 
@@ -120,7 +121,7 @@ int run(const std::vector<std::string>& args) {
     if (o.hasOption("gateway"))
         Data::gatewayUrl = o.option("gateway");
     else if (o.hasOption("host"))
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(o.option("host"));
+        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(o.option("host"), riddle::RemoteMethods::GATEWAY_PATH);
 
     // Player files of a throwaway player, never the real one's.
     auto root = std::filesystem::temp_directory_path() / ("tolvo-snapshot-" + std::to_string(::getpid()));

@@ -16,6 +16,7 @@
 #include "game/frontend/UnmaskedHeight.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
+#include "game/sections/TutorializedMainMenu.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"

@@ -24,6 +24,7 @@ class BrislanSplash;
 class Header;
 class InteractiveTutorial;
 class MainMenu;
+class TutorializedMainMenu;
 class PlaceholderBar;
 class PlaceholderSection;
 class PublisherSplash;
@@ -36,7 +37,7 @@ class Trophies;
 class UserOptions;
 
 // The class shown under each section name and in each header slot.
-using MainMenuSection = MainMenu;  // TutorializedMainMenu
+using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
 using FiltersBar = Filters;
