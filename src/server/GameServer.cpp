@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "platform/net/AmfRemotingConnection.h"
+#include "riddle/RemoteMethods.h"
 #include "server/Gateway.h"
 
 namespace server {
@@ -16,7 +16,7 @@ GameServer::GameServer(Gateway& gateway) : impl_(std::make_unique<Impl>()) {
     http.set_payload_max_length(kMaxPayload);
     // Idle keep-alive connections hold a worker and delay a stop; keep them short.
     http.set_keep_alive_timeout(1);
-    http.Post(platform::AmfRemotingConnection::GATEWAY_PATH, [&gateway](const httplib::Request& req, httplib::Response& res) {
+    http.Post(riddle::RemoteMethods::GATEWAY_PATH, [&gateway](const httplib::Request& req, httplib::Response& res) {
         auto reply = gateway.handle(req.body);
         res.status = reply.status;
         res.set_content(reply.body, reply.contentType.c_str());

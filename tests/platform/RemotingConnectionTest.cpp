@@ -348,7 +348,7 @@ TEST_F(RemotingTest, UnreachableServerFails) {
     int port = ntohs(a.sin_port);
     ::close(fd);
 
-    auto conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port)));
+    auto conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port), "/gw"));
     auto listener = Listener::on(*conn);
     Outcomes out;
     ASSERT_TRUE(callInit(*conn, out));
@@ -478,7 +478,9 @@ TEST_F(RemotingTest, ConnectionMayBeDroppedFromItsOwnHandler) {
 }
 
 TEST(RemotingGateway, UrlFromHost) {
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:8642"), "http://127.0.0.1:8642/php/fgateway.php");
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://example.org/"), "http://example.org/php/fgateway.php");
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("example.org"), "http://example.org/php/fgateway.php");
+    // The path is the application's; the runtime only joins it to the host.
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:8642", "/php/fgateway.php"),
+              "http://127.0.0.1:8642/php/fgateway.php");
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://example.org/", "/gw"), "http://example.org/gw");
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("example.org", "gw"), "http://example.org/gw");
 }

@@ -14,6 +14,7 @@
 #include "riddle/PackedDrawing.h"
 #include "ServerProcess.h"
 #include "ServerTestUtil.h"
+#include "riddle/RemoteMethods.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -31,7 +32,7 @@ protected:
     void start() {
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, dir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost(server->host()));
+        conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH));
         conn->setTimeouts(30000, 60000);  // a loaded machine is not a failure here
     }
     void TearDown() override {
