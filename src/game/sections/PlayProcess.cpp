@@ -165,7 +165,8 @@ void PlayProcess::setScreenSize2(int width, int height) {
         const double bottom = solveBoxPos.y + sb.y;
         const double room = std::max(1.0, bottom - top);
         drawTolvo->setY((top + bottom) / 2);
-        drawTolvo->setVerticalSpace(onSmallScreen ? room : 0.8 * room);
+        // The player fits its whole row, tilt included, into the room it is given.
+        drawTolvo->setVerticalSpace(room);
     }
 
     dock(*solved, solvedPos, solvedSlide_);
