@@ -8,11 +8,19 @@
 // 1000-stroke figure should stay close to the 1-stroke one. Growing* add a
 // point to a live stroke every frame over 1000 finished ones. Stroke* compare
 // replaying one stroke with blitting its raster (the renderer's choice of
-// when small vector content is drawn directly).
+// when small vector content is drawn directly). Settle/S: a finished card of
+// S strokes is cached as a bitmap and tweened in scale and rotation for 0.5 s
+// (30 frames) after the frame it ends on, as the drawing player does; tween_max_ms and tween_median_ms
+// are its frames, rest_max_ms the worst of the next 2 s while the picture is
+// drawn again at the new scale.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <functional>
+
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -215,6 +223,48 @@ void Uncached(benchmark::State& state) {
         fresh.render(scene.stage, scene.target.get(), 0xFFFFFF);
     }
 }
+
+double msOf(const std::function<void()>& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Settle(benchmark::State& state) {
+    double tweenMax = 0, tweenMedian = 0, restMax = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>(Layout::Masked, static_cast<int>(state.range(0)));
+        scene->settle();
+        state.ResumeTiming();
+        auto& card = *scene->card;
+        // The card ends: cached, drawn once where it stands, then tweened.
+        card.setCacheAsBitmap(true);
+        const double x0 = card.x(), y0 = card.y();
+        std::vector<double> tween{msOf([&] { scene->frame(); })};
+        for (int f = 1; f <= 30; ++f) {
+            double t = f / 30.0, e = 1 - (1 - t) * (1 - t) * (1 - t);  // cubic out
+            card.setScale(kCardScale + (0.8 - kCardScale) * e);
+            card.setRotation(-6 * e);
+            card.setPosition(x0 - 200 * e, y0 - 8 * e);
+            tween.push_back(msOf([&] { scene->frame(); }));
+        }
+        double rest = 0;
+        for (int f = 0; f < 120; ++f) rest = std::max(rest, msOf([&] { scene->frame(); }));
+        state.PauseTiming();
+        std::sort(tween.begin(), tween.end());
+        tweenMax = std::max(tweenMax, tween.back());
+        tweenMedian += tween[tween.size() / 2];
+        restMax = std::max(restMax, rest);
+        report(state, scene->renderer);
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tween_max_ms"] = tweenMax;
+    state.counters["tween_median_ms"] = tweenMedian / static_cast<double>(state.iterations());
+    state.counters["rest_max_ms"] = restMax;
+}
+BENCHMARK(Settle)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(FinishedShapes)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FinishedOneGraphics)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

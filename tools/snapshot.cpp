@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "game/art/SnapshotScript.h"
+#include "SnapshotScript.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return game::art::snapshot::run(args);
+    return snapshot::run(args);
 }

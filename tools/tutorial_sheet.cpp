@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "game/TutorialTolvos.h"
-#include "game/art/SnapshotScript.h"
 #include "game/art/Type.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchOptions.h"
 #include "platform/text/TextField.h"
 #include "riddle/PackedDrawing.h"
+#include "SnapshotScript.h"
 
 int main(int argc, char** argv) {
     auto o = platform::LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         }
     }
     auto sheet = out / ("tutorial-riddles-" + lan + ".png");
-    if (!game::art::snapshot::contactSheet(shots, sheet.string(), 500, 4)) return 1;
+    if (!snapshot::contactSheet(shots, sheet.string(), 500, 4)) return 1;
     std::printf("tolvo-tutorial-sheet: wrote %s\n", sheet.c_str());
     return 0;
 }

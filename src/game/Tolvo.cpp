@@ -24,6 +24,7 @@
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
 #include "game/sections/Info.h"
+#include "game/sections/MyTolvo.h"
 #include "game/sections/ShareTolvo.h"
 #include "game/sections/Stats.h"
 #include "game/sections/Trophies.h"
@@ -99,12 +100,6 @@ Tolvo::~Tolvo() {
     if (Data::data) Data::data->removeListenersOf(this);
 }
 
-Tolvo* Tolvo::of(const platform::DisplayObject* o) {
-    for (auto* p = o; p; p = p->parent())
-        if (auto* t = dynamic_cast<const Tolvo*>(p)) return const_cast<Tolvo*>(t);
-    return nullptr;
-}
-
 void Tolvo::onFirstAdded() {
     if (stageSet_ || !stage()) return;
     stageSet_ = true;
@@ -146,7 +141,7 @@ void Tolvo::init2() {
     trophies = std::make_shared<Trophies>();
     stats = std::make_shared<Stats>();
     info = std::make_shared<Info>();
-    myTolvo = std::make_shared<OwnTolvoScreen>("myTolvo", Opt{"myTolvoTitle", true, "", false});
+    myTolvo = std::make_shared<MyTolvo>();
     userOptions = std::make_shared<UserOptions>();
     shareTolvo = std::make_shared<ShareTolvo>();
     headerFilters = std::make_shared<FiltersBar>();

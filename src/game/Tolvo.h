@@ -29,17 +29,16 @@ class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
+class MyTolvo;
 class ShareTolvo;
 class Stats;
 class Trophies;
 class UserOptions;
 
-// What stands behind each section name until the sections and the tutorial
-// land; each of these lines changes to the real class then.
+// The class shown under each section name and in each header slot.
 using MainMenuSection = MainMenu;  // TutorializedMainMenu
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
 using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
 using FiltersBar = Filters;
 using CreateBar = PlaceholderBar;          // HeaderCreate
 
@@ -58,9 +57,6 @@ public:
 
     Tolvo();
     ~Tolvo() override;
-
-    // The main class that holds `o`, found up the display tree; null off it.
-    static Tolvo* of(const platform::DisplayObject* o);
 
     // --- layers placed in the artwork ---
     std::shared_ptr<platform::Sprite> loader;
@@ -81,7 +77,7 @@ public:
     std::shared_ptr<Trophies> trophies;
     std::shared_ptr<Stats> stats;
     std::shared_ptr<Info> info;
-    std::shared_ptr<OwnTolvoScreen> myTolvo;
+    std::shared_ptr<MyTolvo> myTolvo;
     std::shared_ptr<UserOptions> userOptions;
     std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;

@@ -11,6 +11,8 @@
 #include "game/sections/PlaceholderBar.h"
 #include "game/sections/PlaceholderSection.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/MyTolvo.h"
+#include "riddle/RemoteMethods.h"
 #include "game/sections/Trophies.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
@@ -224,13 +226,14 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     EXPECT_EQ(play->afterTweeningInCalls, 1) << "once only";
     EXPECT_TRUE(atCentre(play));
 
-    // Also during the wait before it moves.
+    // Also during the wait before it moves: the own riddles start loading.
+    Data::data->addCreatedTolvo(7);
     main->putSection("myTolvo");
     advance(300);
     host->resize(1280, 800);
     EXPECT_TRUE(atCentre(main->myTolvo.get()));
     advance(40);
-    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 1);
+    EXPECT_EQ(conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).size(), 1u);
 
     // Sent out again before that end runs: it never comes (the menu's would start its hand timer).
     go("stats");
@@ -246,6 +249,7 @@ TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
 TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     enterGame();
     auto* menu = main->mainMenu.get();
+    Data::data->addCreatedTolvo(7);
     main->putSection("myTolvo");
     advance(300);
     main->putSection("mainMenu");
@@ -253,7 +257,7 @@ TEST_F(ShellNavigationTest, SectionPutAgainWhileSlidingOutIsNeverRemoved) {
     EXPECT_TRUE(inHolder(menu));
     EXPECT_TRUE(atCentre(menu));
     EXPECT_FALSE(inHolder(main->myTolvo.get()));
-    EXPECT_EQ(main->myTolvo->afterTweeningInCalls, 0) << "its slide-in was cut short by its slide-out";
+    EXPECT_TRUE(conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).empty()) << "its slide-in was cut short by its slide-out";
 }
 
 TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
 #include "game/Copies.h"
+#include "game/utils/CaseTable.h"
 #include "game/utils/StringUtils.h"
 
 using game::StringUtils;
@@ -90,6 +92,36 @@ TEST(StringUtils, LowerCasesOneCodePointAtATime) {
     EXPECT_EQ(StringUtils::toLowerCase("ÉCOLE Ñandú ÇA ΣΟΦΊΑ"), "école ñandú ça σοφία");
     EXPECT_EQ(StringUtils::toLowerCase("ABC xyz 123"), "abc xyz 123");
     EXPECT_EQ(StringUtils::toLowerCase("\xFF" "A"), "\xEF\xBF\xBD" "a");  // a broken byte becomes U+FFFD
+}
+
+// The built-in table, whatever locale the C library is set to.
+TEST(StringUtils, CaseMappingIsTheSameInEveryLocale) {
+    struct Case {
+        std::string text, lower, upper;
+    };
+    const std::vector<Case> cases = {
+        {"Ÿ ŒUVRE Æ", "ÿ œuvre æ", "Ÿ ŒUVRE Æ"},
+        {"ĀĒĪŌŪ ŁÓDŹ", "āēīōū łódź", "ĀĒĪŌŪ ŁÓDŹ"},
+        {"МОСКВА", "москва", "МОСКВА"},
+        {"İstanbul", "istanbul", "İSTANBUL"},   // simple mapping: dotted I to plain i
+        {"Straße", "straße", "STRAßE"},         // sharp s has no one-letter capital here
+        {"ᾳ", "ᾳ", "ᾼ"},                        // ypogegrammeni takes its one-letter form
+        {"ǅ", "ǆ", "Ǆ"},
+        {"Ⓐ ⓑ", "ⓐ ⓑ", "Ⓐ Ⓑ"},
+        {"日本 123 !?", "日本 123 !?", "日本 123 !?"},
+        {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"},  // Deseret, beyond the BMP
+    };
+    for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        for (const auto& c : cases) {
+            EXPECT_EQ(StringUtils::toLowerCase(c.text), c.lower) << locale << ": " << c.text;
+            EXPECT_EQ(StringUtils::toUpperCase(c.text), c.upper) << locale << ": " << c.text;
+        }
+        EXPECT_EQ(StringUtils::wordCount("naïve café, Ελλάδα ٣٤"), 4) << locale;
+        EXPECT_EQ(StringUtils::capitalize("ñandú"), "Ñandú") << locale;
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_STREQ(game::CaseTable::UNICODE_VERSION, "14.0.0");
 }
 
 // The answer panel's whole comparison, with the language's own articles.

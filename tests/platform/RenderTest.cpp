@@ -494,6 +494,62 @@ TEST_F(RenderTest, CachedContainerFollowsAnOutsideMask) {
     EXPECT_TRUE(near(shrunk.rgb(60, 60), kWhite));
 }
 
+// A cached picture that only scales and turns is shown transformed, made
+// again once when it rests (resampled when it got smaller, drawn afresh when
+// it grew), and never shows content that changed.
+TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) {
+    struct Case {
+        const char* name;
+        double scaleStep, turnStep;
+        bool resampled;  // made again from its pixels, not its content
+    };
+    for (const Case& c : {Case{"smaller and turned", -0.04, 1.5, true}, Case{"larger", 0.05, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        Stage s(160, 160);
+        Renderer r;
+        auto card = std::make_shared<Sprite>();
+        card->addChild(rect(-40, -40, 40, 40, kRed));
+        card->addChild(rect(0, -40, 40, 40, kGreen));
+        card->addChild(rect(-40, 0, 80, 40, kBlue));
+        card->setCacheAsBitmap(true);
+        card->setPosition(80, 80);
+        s.addChild(card);
+        for (int i = 0; i < 3; ++i) renderFrame(r, s);
+        const auto before = r.stats();
+        for (int i = 1; i <= 10; ++i) {
+            card->setScale(1 + c.scaleStep * i);
+            card->setRotation(c.turnStep * i);
+            card->setX(80 + 0.7 * i);
+            Frame f = renderFrame(r, s);
+            EXPECT_LE(f.countDifferent(referenceFrame(s), 80), 300) << "step " << i;
+        }
+        EXPECT_EQ(r.stats().bitmapBuilds, before.bitmapBuilds) << "only moving: the picture is not drawn again";
+        EXPECT_EQ(r.stats().bitmapTransforms, before.bitmapTransforms + 10);
+
+        for (int i = 0; i < 4; ++i) {
+            Frame rest = renderFrame(r, s);
+            if (c.resampled)
+                EXPECT_LE(rest.countDifferent(referenceFrame(s), 80), 300);
+            else
+                EXPECT_LE(rest.maxDifference(referenceFrame(s)), 2);
+        }
+        EXPECT_EQ(r.stats().bitmapBuilds, before.bitmapBuilds + (c.resampled ? 0 : 1)) << "made again once";
+        EXPECT_EQ(r.stats().bitmapResamples, before.bitmapResamples + (c.resampled ? 1 : 0));
+        EXPECT_EQ(r.stats().bitmapTransforms, before.bitmapTransforms + 10) << "at rest: no longer transformed";
+
+        // Content changed while turning.
+        card->setRotation(30);
+        renderFrame(r, s);
+        card->setRotation(32);
+        card->addChild(rect(-10, -10, 20, 20, 0xFFFF00));
+        EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2);
+        card->setScale(0.5);
+        renderFrame(r, s);
+        card->getChildAt(0)->setVisible(false);
+        EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2);
+    }
+}
+
 TEST_F(RenderTest, ContentBeyondTheViewComesIntoView) {
     // Content far wider than the stage, cached while partly out of view, then
     // moved by whole pixels so that what was out of view comes in.

@@ -1,11 +1,9 @@
 #include "game/utils/StringUtils.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "game/utils/CaseTable.h"
 #include "platform/core/Utf8.h"
 
 namespace game {
@@ -22,39 +20,10 @@ namespace utf8 = platform::utf8;
 // One U+FFFD per bad byte, not per broken character: lengths of broken text count each bad byte.
 std::u32string decodeUtf8(std::string_view s) { return utf8::decode(utf8::repair(s, utf8::Malformed::Replace)); }
 
-locale_t utf8Locale() {
-    static locale_t loc = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
-        return l;
-    }();
-    return loc;
-}
-
-// Without a UTF-8 locale only ASCII and Latin-1 are mapped.
-char32_t lowerCp(char32_t c) {
-    if (locale_t l = utf8Locale()) return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), l));
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-    return c;
-}
-
-char32_t upperCp(char32_t c) {
-    if (locale_t l = utf8Locale()) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), l));
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-    return c;
-}
-
-bool isLetterCp(char32_t c) {
-    if (locale_t l = utf8Locale()) return iswalpha_l(static_cast<wint_t>(c), l) != 0;
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool isWordCp(char32_t c) {
-    if (c == '_' || (c >= '0' && c <= '9')) return true;
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (locale_t l = utf8Locale()) return iswalnum_l(static_cast<wint_t>(c), l) != 0;
-    return false;
-}
+char32_t lowerCp(char32_t c) { return CaseTable::toLower(c); }
+char32_t upperCp(char32_t c) { return CaseTable::toUpper(c); }
+bool isLetterCp(char32_t c) { return CaseTable::isLetter(c); }
+bool isWordCp(char32_t c) { return c == '_' || CaseTable::isLetter(c) || CaseTable::isDigit(c); }
 
 bool isSpace(char32_t c) {
     switch (c) {

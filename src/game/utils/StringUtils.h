@@ -14,7 +14,8 @@ namespace game {
 class StringUtils {
 public:
     // --- answer matching ---
-    // Simple one-to-one lower-case mapping per code point.
+    // Unicode's simple one-to-one case mapping per code point, from the built-in
+    // table: the same on every system, whatever its C library's locales.
     static std::string toLowerCase(std::string_view s);
     static std::string toUpperCase(std::string_view s);
     // Folds accented Latin letters by a fixed table; keeps ñ, ç, ß and the like.

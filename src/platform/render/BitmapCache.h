@@ -5,17 +5,33 @@
 
 namespace platform::render {
 
-// cacheAsBitmap: an object's subtree kept as one picture while its content,
-// its scale and rotation and the masks it went through stay the same; moves
-// reuse it snapped to whole pixels.
+// cacheAsBitmap: an object's subtree kept as one picture while its content
+// and the masks it went through stay the same. Moves reuse it snapped to
+// whole pixels; a new scale or rotation shows it transformed (filtered) for
+// as long as the change goes on, and once the object rests there the picture
+// is made again, once: resampled when it got smaller or turned, drawn from
+// its content when it grew (or was resampled before). A changed content is
+// never shown from the old picture.
 class BitmapCache : PictureCache {
 public:
     explicit BitmapCache(const CacheEnv& env) : PictureCache(env), table_(env.frame) {}
 
-    // The cached picture of `o` and where it goes (moved by dx, dy), or null
-    // when it is drawn afresh this time.
-    cairo_surface_t* picture(const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent,
-                             const IntRect& need, int& dx, int& dy, IntRect& area);
+    // A kept picture and where it goes: moved by (dx, dy), or through
+    // `place` (its device space to the target's) when `transformed`.
+    struct Shown {
+        cairo_surface_t* surface = nullptr;
+        IntRect area;
+        int dx = 0, dy = 0;
+        bool transformed = false;
+        Matrix place;
+    };
+
+    // The cached picture of `o` through `m`, or no surface when it is drawn
+    // afresh this time.
+    Shown picture(const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent, const IntRect& need);
+
+    // Whether the picture of `key` is final: not shown transformed.
+    bool final(const DisplayObject* key) const;
 
     bool keep(const DisplayObject* key) { return table_.keep(key) != nullptr; }
     void sweep(std::uint64_t idleFrames) { table_.sweep(idleFrames); }
@@ -23,7 +39,18 @@ public:
     void clear() { table_.clear(); }
 
 private:
-    CacheTable<Entry> table_;
+    struct BitmapEntry : Entry {
+        bool whole = false;      // the picture holds all the content: it may be shown transformed
+        bool resampled = false;  // made from an earlier picture, not from the content
+    };
+
+    // Draws the whole picture now (cache at `m`); false when there is no room.
+    bool build(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent);
+    // Makes the picture again at the resting `m`; false when there is no room.
+    bool rebuild(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent);
+    IntRect cacheArea(const Ctx& ctx, const IntRect& extent) const;
+
+    CacheTable<BitmapEntry> table_;
 };
 
 }  // namespace platform::render

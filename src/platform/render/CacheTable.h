@@ -35,6 +35,13 @@ public:
         return &it->second;
     }
 
+    // The entry of a live `key`, or null; not marked.
+    const Entry* find(const DisplayObject* key) const {
+        auto it = map_.find(key);
+        if (it == map_.end() || !it->second.ref.refersTo(key)) return nullptr;
+        return &it->second;
+    }
+
     // Drops the entries of objects gone or not drawn for `idleFrames`.
     void sweep(std::uint64_t idleFrames) {
         for (auto it = map_.begin(); it != map_.end();) {

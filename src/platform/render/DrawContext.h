@@ -50,6 +50,9 @@ struct Ctx {
     MaskLog* masks = nullptr;          // masks applied below this point
     bool flatten = false;              // drawn once into a layer: build only costly caches
     std::vector<Pin>* pins = nullptr;  // where flattening notes the caches it met
+    // Where flattening notes pictures shown only for now (transformed, or
+    // while drawn again): a layer holding them is made again once they are final.
+    std::vector<const DisplayObject*>* provisional = nullptr;
     int depth = 0;
 
     void pin(Pin::Kind kind, const DisplayObject& o) const {
@@ -88,6 +91,8 @@ public:
                            const DisplayObject& mask, const Matrix& m, const Ctx& ctx) = 0;
     // Marks the caches a reused layer holds as drawn this frame.
     virtual void keepPinned(const std::vector<Pin>& pins, int depth) = 0;
+    // Whether the cached picture of `o` is final (not shown transformed).
+    virtual bool pictureFinal(const DisplayObject* o) const = 0;
 
 protected:
     ~TreeWalk() = default;

@@ -69,6 +69,14 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     std::vector<ChildPose>& poses = unchanged ? e.seen : fresh;
     bool wasSteady = steady(e.sight, env_.frame, m, 0);
 
+    // A layer holding pictures shown only for now: made again once they are
+    // final; until then the children draw themselves (and so finish them).
+    bool waits = false;
+    if (e.cache && !e.waiting.empty()) {
+        waits = std::any_of(e.waiting.begin(), e.waiting.end(), [&](auto* o) { return !env_.walk.pictureFinal(o); });
+        e.drop();
+    }
+
     // What is flat already and still right.
     std::size_t k = 0;
     int dx = 0, dy = 0;
@@ -94,7 +102,7 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     // Children that stood still since the last frame join the layer, as
     // long as every mask they use lies among the flattened children.
     std::size_t q = k;
-    if (wasSteady) {
+    if (wasSteady && !waits) {
         std::size_t end = k, reach = 0;
         while (end < n && end < e.seen.size() && poses[end].plain && poses[end].same(e.seen[end])) {
             reach = std::max(reach, e.seen[end].maskReach);
@@ -165,9 +173,15 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     fc.clip = e.cache.area;
     fc.flatten = true;
     fc.pins = &e.pins;
+    std::size_t waiting = e.waiting.size();
+    fc.provisional = &e.waiting;
     std::size_t before = ctx.masks->size();
     for (std::size_t i = k; i < q; ++i) env_.walk.drawChild(*kids[i], fc, e.matrix);
     cr.reset();
+    // What this layer holds only for now, an outer layer holds only for now too.
+    if (ctx.provisional)
+        ctx.provisional->insert(ctx.provisional->end(), e.waiting.begin() + static_cast<std::ptrdiff_t>(waiting),
+                                e.waiting.end());
     // A mask outside the flattened children could move unseen: no layer then.
     for (std::size_t u = before; u < ctx.masks->size(); ++u)
         if (maskReach(c, (*ctx.masks)[u]) > q) {

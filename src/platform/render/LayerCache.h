@@ -55,6 +55,7 @@ private:
         std::vector<ChildPose> flat;  // children in the surface, bottom up
         std::vector<ChildPose> seen;  // every child at the last sight
         std::vector<Pin> pins;        // costly caches inside, kept while the layer is
+        std::vector<const DisplayObject*> waiting;  // pictures inside shown only for now
         std::uint64_t seenRevision = 0;
         Seen sight;
         std::uint64_t used = 0;
@@ -64,6 +65,7 @@ private:
             flat.clear();
             content = {};
             pins.clear();
+            waiting.clear();
         }
     };
 

@@ -39,11 +39,10 @@ protected:
     static cairo_surface_t* reusePicture(const Entry& e, const DisplayObject& o, const Ctx& ctx, Pin::Kind kind,
                                          IntRect& area);
 
-    CacheEnv env_;
-
-private:
     // The mask of a use in the cache owner's space.
     static Matrix placement(const MaskUse& u, const DisplayObject& owner);
+
+    CacheEnv env_;
 };
 
 }  // namespace platform::render

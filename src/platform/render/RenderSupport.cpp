@@ -64,6 +64,32 @@ void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect&
     cairo_restore(cr);
 }
 
+void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcArea, const Matrix& place,
+                          const IntRect& clip, cairo_operator_t op, double alpha, cairo_filter_t filter) {
+    Rect from{static_cast<double>(srcArea.x), static_cast<double>(srcArea.y), static_cast<double>(srcArea.w),
+              static_cast<double>(srcArea.h)};
+    IntRect box = pixelBounds(place.apply(from), 1).intersected(clip);
+    if (box.empty() || !place.invertible()) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, op);
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(src);
+    Matrix back = place.inverted();
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, back.a, back.b, back.c, back.d, back.tx, back.ty);
+    cairo_pattern_set_matrix(pattern, &cm);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
 namespace {
 inline double clamp255(double v) { return std::clamp(v, 0.0, 255.0); }
 inline std::uint32_t channel(double v) { return static_cast<std::uint32_t>(clamp255(v) + 0.5); }

@@ -91,6 +91,12 @@ void setMatrix(cairo_t* cr, const Matrix& m);
 void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect& area,
                cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1);
 
+// Puts `src` (covering `srcArea` of its own device space) onto `cr`
+// through `place` (its device space to the target's), filtered, within `clip`.
+void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcArea, const Matrix& place,
+                          const IntRect& clip, cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1,
+                          cairo_filter_t filter = CAIRO_FILTER_BILINEAR);
+
 // Applies multipliers and offsets to straight (not premultiplied) colour,
 // pixel by pixel, over the whole ARGB32 surface.
 void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct);

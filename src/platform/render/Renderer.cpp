@@ -120,9 +120,29 @@ struct Renderer::Impl final : TreeWalk {
             }
         }
         SurfacePtr own;
-        if (cached) src = bitmaps.picture(o, ctx, m, extent, need, dx, dy, srcArea);
         bool edits = !fx.color.isIdentity() || fx.mask;
-        if (src && edits) {
+        if (cached) {
+            BitmapCache::Shown shown = bitmaps.picture(o, ctx, m, extent, need);
+            if (shown.transformed) {
+                if (!edits) {
+                    compositeTransformed(ctx.cr, shown.surface, shown.area, shown.place, ctx.clip,
+                                         blendOperator(fx.blend), alpha);
+                    return;
+                }
+                own = makeSurface(need);
+                if (!own) return;
+                ContextPtr cr(cairo_create(own.get()));
+                compositeTransformed(cr.get(), shown.surface, shown.area, shown.place, need, CAIRO_OPERATOR_SOURCE);
+                src = own.get();
+                srcArea = need;
+            } else {
+                src = shown.surface;
+                srcArea = shown.area;
+                dx = shown.dx;
+                dy = shown.dy;
+            }
+        }
+        if (src && edits && src != own.get()) {
             // The cache stays as drawn; edits go to a copy of the part in view.
             own = makeSurface(need);
             if (!own) return;
@@ -233,6 +253,8 @@ struct Renderer::Impl final : TreeWalk {
             }
         }
     }
+
+    bool pictureFinal(const DisplayObject* o) const override { return bitmaps.final(o); }
 
     void sweepAll() {
         bitmaps.sweep(kIdleFrames);

@@ -50,6 +50,8 @@ public:
         std::uint64_t frames = 0;
         std::uint64_t bitmapBuilds = 0;  // cacheAsBitmap surfaces drawn
         std::uint64_t bitmapReuses = 0;
+        std::uint64_t bitmapTransforms = 0;  // a kept picture drawn scaled or turned
+        std::uint64_t bitmapResamples = 0;   // a kept picture made again at rest from its old pixels
         std::uint64_t groupBuilds = 0;  // steady groups kept with their effects
         std::uint64_t groupReuses = 0;
         std::uint64_t vectorBuilds = 0;   // Graphics rasterised in full

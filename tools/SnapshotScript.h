@@ -8,7 +8,7 @@ class DisplayObject;
 class HeadlessHost;
 }  // namespace platform
 
-// Pictures of the game's screens for review: runs the game on the headless
+// Pictures of the game's screens for looking at layouts: runs the game on the headless
 // host at a chosen size, density and language, follows a scripted path and
 // writes PNG snapshots along it.
 //
@@ -18,10 +18,10 @@ class HeadlessHost;
 // Steps: start (the start-up, up to the language screen), lang:N (choose
 // language N and wait for the main menu), tap:NAME (tap the visible object of
 // that name), section:NAME (put a section and wait for its slide), back (the
-// back key), trophy:N (the banner of trophy N), resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
+// back key), mine:ID,ID... (riddles the player has published), trophy:N (the banner of trophy N), resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
 // shots since the last sheet, side by side). Without steps:
 // start shot:language.png lang:0 shot:main.png.
-namespace game::art::snapshot {
+namespace snapshot {
 
 // The program's body; answers the exit code.
 int run(const std::vector<std::string>& args);
@@ -33,4 +33,4 @@ bool contactSheet(const std::vector<std::string>& shots, const std::string& file
 // The first visible object of that name on the host's stage, or null.
 platform::DisplayObject* findVisible(platform::HeadlessHost& host, const std::string& name);
 
-}  // namespace game::art::snapshot
+}  // namespace snapshot

@@ -1,4 +1,4 @@
-#include "game/art/SnapshotScript.h"
+#include "SnapshotScript.h"
 
 #include <cairo.h>
 #include <unistd.h>
@@ -21,8 +21,10 @@
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
 
-namespace game::art::snapshot {
+namespace snapshot {
 
+using game::Data;
+using game::Tolvo;
 using platform::DisplayObject;
 
 namespace {
@@ -152,6 +154,13 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "section:")) {
             main->putSection(arg);
             settle(host, 2200);
+        } else if (startsWith(step, "mine:")) {
+            // mine:ID,ID...: the player has published these riddles.
+            for (std::size_t at = 0; Data::data && at < arg.size();) {
+                auto comma = arg.find(',', at);
+                Data::data->addCreatedTolvo(std::atoi(arg.substr(at, comma - at).c_str()));
+                at = comma == std::string::npos ? arg.size() : comma + 1;
+            }
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
             settle(host, 400);
@@ -200,4 +209,4 @@ int run(const std::vector<std::string>& args) {
     return failures == 0 ? 0 : 1;
 }
 
-}  // namespace game::art::snapshot
+}  // namespace snapshot
