@@ -18,29 +18,30 @@ class TextField;
 namespace game {
 
 class Background;
+class CreateProcess;
+class HeaderCreate;
 class Filters;
 class PlayProcess;
 class BrislanSplash;
 class Header;
 class InteractiveTutorial;
 class MainMenu;
-class PlaceholderBar;
-class PlaceholderSection;
+class TutorializedMainMenu;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
+class MyTolvo;
 class ShareTolvo;
 class Stats;
 class Trophies;
 class UserOptions;
 
 // The class shown under each section name and in each header slot.
-using MainMenuSection = MainMenu;  // TutorializedMainMenu
+using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
-using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
-using OwnTolvoScreen = PlaceholderSection;  // MyTolvo
+using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using FiltersBar = Filters;
-using CreateBar = PlaceholderBar;          // HeaderCreate
+using CreateBar = HeaderCreate;
 
 // The application's document: the display root, owner of every screen for the
 // whole run. Runs the start-up (loading bar, splashes, language screen), moves
@@ -77,7 +78,7 @@ public:
     std::shared_ptr<Trophies> trophies;
     std::shared_ptr<Stats> stats;
     std::shared_ptr<Info> info;
-    std::shared_ptr<OwnTolvoScreen> myTolvo;
+    std::shared_ptr<MyTolvo> myTolvo;
     std::shared_ptr<UserOptions> userOptions;
     std::shared_ptr<ShareTolvo> shareTolvo;
     std::shared_ptr<FiltersBar> headerFilters;

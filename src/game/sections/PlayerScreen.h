@@ -24,10 +24,10 @@ public:
     // Input off on the screen and its children, then back to the last section.
     virtual void clicClose();
 
-protected:
     // The game object of a button the art fills (see art::screens::Make).
     static std::shared_ptr<platform::MovieClip> makeButton(const std::string& name);
 
+protected:
     // Landscape (width > height): frame 1 fitted into width - 40 by height - 90;
     // portrait: frame 2 fitted into width by height - 90.
     void fitTwoLayouts(int width, int height);
