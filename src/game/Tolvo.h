@@ -18,14 +18,15 @@ class TextField;
 namespace game {
 
 class Background;
+class CreateProcess;
+class HeaderCreate;
 class Filters;
 class PlayProcess;
 class BrislanSplash;
 class Header;
 class InteractiveTutorial;
 class MainMenu;
-class PlaceholderBar;
-class PlaceholderSection;
+class TutorializedMainMenu;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
@@ -36,11 +37,11 @@ class Trophies;
 class UserOptions;
 
 // The class shown under each section name and in each header slot.
-using MainMenuSection = MainMenu;  // TutorializedMainMenu
+using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
-using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
+using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using FiltersBar = Filters;
-using CreateBar = PlaceholderBar;          // HeaderCreate
+using CreateBar = HeaderCreate;
 
 // The application's document: the display root, owner of every screen for the
 // whole run. Runs the start-up (loading bar, splashes, language screen), moves

@@ -13,6 +13,7 @@
 #include "game/Data.h"
 #include "game/PlatformIds.h"
 #include "game/Tolvo.h"
+#include "game/sections/TutorializedMainMenu.h"
 #include "game/frontend/LanguageButton.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/SelectLanguage.h"
@@ -34,6 +35,11 @@ protected:
         host = std::make_unique<platform::HeadlessHost>(width, height, dpi);
         platform::Random::main().seed(4242);
         freshStorage();
+        // The shell's own behaviour is the subject: the player has seen the
+        // tutorial's chains already (its riddle counters stay new).
+        if (tutorialDone)
+            writeFile(privateFile("tutorial.txt"),
+                      R"({"main":1,"playProcess":3,"someFailed":true,"someHint":true,"createProcess":3})");
         analytics = std::make_shared<platform::RecordingAnalytics>();
         platform::setAnalyticsClient(analytics);
         conn = std::make_shared<FakeConnection>();
@@ -114,6 +120,8 @@ protected:
         return out;
     }
 
+    // False for a first-time player, whom the tutorial guides.
+    bool tutorialDone = true;
     std::unique_ptr<platform::HeadlessHost> host;
     std::shared_ptr<FakeConnection> conn;
     std::shared_ptr<platform::RecordingAnalytics> analytics;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -100,17 +101,20 @@ struct AmfRemotingConnection::Pending {
     }
 };
 
-std::string AmfRemotingConnection::gatewayUrlForHost(std::string host) {
+std::string AmfRemotingConnection::gatewayUrlForHost(std::string host, std::string_view path) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     if (host.find("://") == std::string::npos) host = "http://" + host;
-    return host + GATEWAY_PATH;
+    if (!path.empty() && path.front() != '/') host += '/';
+    return host.append(path);
 }
 
 AmfRemotingConnection::AmfRemotingConnection(std::string gatewayUrl, Scheduler& scheduler)
     : scheduler_(scheduler), url_(std::move(gatewayUrl)) {
     globalInit();
     multi_ = curl_multi_init();
-    frameHandler_ = scheduler_.addFrameHandler(Scheduler::Phase::Network, Callback::keyed(this, &pollKey, [this] { poll(); }));
+    frameHandler_ = scheduler_.addFrameHandler(
+        Scheduler::Phase::Network, Callback::keyed(this, &pollKey, [this] { poll(); }),
+        [this] { return pending_.empty() ? std::numeric_limits<double>::infinity() : 0.0; });
 }
 
 AmfRemotingConnection::~AmfRemotingConnection() {

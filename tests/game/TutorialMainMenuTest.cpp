@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ShellFixture.h"
+#include "game/Copies.h"
+#include "game/InteractiveTutorial.h"
+#include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/main/OptionsInMain.h"
+#include "game/utils/FileObject.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/text/TextField.h"
+
+using namespace testing_support;
+using game::InteractiveTutorial;
+
+namespace {
+
+// A first-time player, whom the welcome greets in the main menu.
+class WelcomeTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        tutorialDone = false;
+        startHost();
+    }
+    game::TutorializedMainMenu& menu() { return *main->mainMenu; }
+    InteractiveTutorial* bubble() { return menu().tutorial.get(); }
+    std::string page() { return bubble() ? bubble()->message->text() : ""; }
+    std::string copy(const char* key) { return game::Copies::getCopy(key); }
+    // A finger on the bubble once it has flown in.
+    void tapBubble() {
+        advance(1100);
+        ASSERT_NE(bubble(), nullptr);
+        host->tap(*bubble()->background);
+        advance(50);
+    }
+    platform::DisplayObject* button(const char* name) { return menu().options->getChildByName(name); }
+    int status() { return static_cast<int>(game::Data::data->tutorialStatus->get("main").get<double>()); }
+    // Text shown without the bubble's line breaks.
+    static std::string flat(std::string s) {
+        for (auto& c : s)
+            if (c == '\n') c = ' ';
+        return s;
+    }
+};
+
+TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
+    enterGame(0);
+    advance(200);
+    ASSERT_NE(bubble(), nullptr);
+    EXPECT_EQ(flat(page()), copy("tutorialMain1"));
+    EXPECT_TRUE(bubble()->coverUp());
+    tapBubble();
+    EXPECT_EQ(flat(page()), copy("tutorialMain2"));
+    tapBubble();
+    advance(100);
+    EXPECT_EQ(flat(page()), copy("tutorialMain3"));
+    EXPECT_TRUE(bubble()->eventMode());
+    EXPECT_FALSE(bubble()->coverUp());
+    EXPECT_EQ(bubble()->target(), button("bPlay"));
+    // Tablet: the wide block, offsets (125, 0).
+    EXPECT_EQ(bubble()->offx, 125);
+    EXPECT_EQ(bubble()->offy, 0);
+    auto held = menu().tutorial;
+    host->tap(*button("bPlay"));
+    EXPECT_EQ(status(), 1);
+    EXPECT_EQ(bubble(), nullptr);
+    EXPECT_EQ(main->currSection, "playProcess");
+    advance(300);
+    EXPECT_EQ(held->parent(), nullptr);
+}
+
+TEST_F(WelcomeTest, ATallMenuShiftsThePlayPageDown) {
+    startHost(480, 800, 240);
+    tutorialDone = false;
+    enterGame(0);
+    tapBubble();
+    tapBubble();
+    ASSERT_EQ(menu().options->currentFrame(), game::OptionsInMain::TALL);
+    EXPECT_EQ(bubble()->offx, 20);
+    EXPECT_EQ(bubble()->offy, 85);
+}
+
+TEST_F(WelcomeTest, NoWelcomeOncePlayWasPressed) {
+    writeFile(privateFile("tutorial.txt"), R"({"main":1})");
+    enterGame(0);
+    EXPECT_EQ(bubble(), nullptr);
+    EXPECT_TRUE(menu().tim->running());
+}
+
+TEST_F(WelcomeTest, PlayDuringTheSlideInSkipsTheWelcomeForGood) {
+    startToLanguageScreen();
+    ASSERT_TRUE(host->tap(*languageButton(0)));
+    advance(2000);  // the menu is still sliding in
+    platform::PointerEvent click(platform::PointerEvent::CLICK, {0, 0}, false);
+    button("bPlay")->dispatchEvent(click);
+    EXPECT_EQ(status(), 1);
+    advance(3000);
+    EXPECT_EQ(bubble(), nullptr);
+}
+
+TEST_F(WelcomeTest, LeavingAnotherWayGivesTheBubbleBackAndStartsOverNextTime) {
+    enterGame(0);
+    tapBubble();
+    tapBubble();
+    auto held = menu().tutorial;
+    host->tap(*button("bMyTolvos"));
+    // Still pointing while the menu slides out; gone when it has left.
+    EXPECT_EQ(bubble(), held.get());
+    advance(1000);
+    EXPECT_EQ(bubble(), nullptr);
+    EXPECT_EQ(held->parent(), nullptr);
+    EXPECT_FALSE(held->coverUp());
+    EXPECT_EQ(status(), 0);
+    main->backToLastSection();
+    advance(2000);
+    ASSERT_NE(bubble(), nullptr);
+    EXPECT_EQ(flat(page()), copy("tutorialMain1"));
+}
+
+}  // namespace
