@@ -18,6 +18,8 @@ class TextField;
 namespace game {
 
 class Background;
+class CreateProcess;
+class HeaderCreate;
 class Filters;
 class PlayProcess;
 class BrislanSplash;
@@ -25,8 +27,6 @@ class Header;
 class InteractiveTutorial;
 class MainMenu;
 class TutorializedMainMenu;
-class PlaceholderBar;
-class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
@@ -39,9 +39,9 @@ class UserOptions;
 // The class shown under each section name and in each header slot.
 using MainMenuSection = TutorializedMainMenu;
 using PlaySection = PlayProcess;           // TutorializedPlayProcess
-using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
+using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using FiltersBar = Filters;
-using CreateBar = PlaceholderBar;          // HeaderCreate
+using CreateBar = HeaderCreate;
 
 // The application's document: the display root, owner of every screen for the
 // whole run. Runs the start-up (loading bar, splashes, language screen), moves
@@ -111,6 +111,7 @@ public:
     const platform::NumberFormat& numberFormat() const override;
     double screenWidth() const override { return WIDTH; }
     double screenHeight() const override { return HEIGHT; }
+    void showStudioLogo(bool on) override;
 
     // The section of a name (the field of that name), or null.
     std::shared_ptr<LiquidComponent> sectionNamed(const std::string& name) const;
