@@ -7,48 +7,26 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "RecordingHost.h"
 #include "game/CreatedCard.h"
+#include "game/art/CardArt.h"
 #include "game/frontend/MultiLanguageButton.h"
-#include "game/frontend/SectionHost.h"
 #include "game/sections/create/CreateStep2.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/system/NumberFormat.h"
 #include "platform/tween/Tweener.h"
 
 namespace testing_support {
 
-// The application as far as a create screen sees it; records where it was sent.
-class RecordingHost : public game::SectionHost {
-public:
-    RecordingHost(double w, double h) : w_(w), h_(h) {}
-    void putSection(const std::string& name, bool) override { sections.push_back(name); }
-    void backToLastSection() override {}
-    void goToLanguageScreen() override {}
-    void resetData() override {}
-    void restartCreate() override {}
-    std::shared_ptr<game::InteractiveTutorial> getTutorial() override { return nullptr; }
-    void removeTutorial() override {}
-    const platform::NumberFormat& numberFormat() const override { return format_; }
-    double screenWidth() const override { return w_; }
-    double screenHeight() const override { return h_; }
-
-    std::vector<std::string> sections;
-
-private:
-    double w_, h_;
-    platform::NumberFormat format_;
-};
-
 // A window without density scaling (120 dpi on a big screen: stage pixels are units), the model in
 // English on a scripted connection, and a root to put the create screens on.
-// At 960 x 554 the drawing surface of the drawing step stands at scale 1.
+// At 960 x (card height + 150) the drawing surface of the drawing step stands at scale 1.
 class CreateFixture : public DataFixture {
 public:
     static constexpr int W = 960;
-    static constexpr int H = 554;
+    static constexpr int H = static_cast<int>(game::art::cardart::HEIGHT) + 150;
 
     void SetUp() override {
         DataFixture::SetUp();

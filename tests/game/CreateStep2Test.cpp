@@ -248,8 +248,9 @@ TEST_F(CreateStep2Test, ThumbnailsShowTheWholeCardWhateverItsScale) {
     EXPECT_EQ(card.thumbnail->height(), static_cast<int>(game::art::cardart::HEIGHT));
     EXPECT_EQ(card.thumbnailOffset.x, -card.thumbnail->width() / 2.0);
     // Strokes near both corners are in the picture.
-    EXPECT_NE(card.thumbnail->getPixel32(172 - 155, 202 - 185) >> 24, 0u);
-    EXPECT_NE(card.thumbnail->getPixel32(172 + 155, 202 + 185) >> 24, 0u);
+    const int cx = card.thumbnail->width() / 2, cy = card.thumbnail->height() / 2;
+    EXPECT_NE(card.thumbnail->getPixel32(cx - 155, cy - 185) >> 24, 0u);
+    EXPECT_NE(card.thumbnail->getPixel32(cx + 155, cy + 185) >> 24, 0u);
 }
 
 TEST_F(CreateStep2Test, ThePaletteStandsInTheStepOrPopsUp) {
@@ -257,7 +258,7 @@ TEST_F(CreateStep2Test, ThePaletteStandsInTheStepOrPopsUp) {
         int w, h;
         bool inStep;
     };
-    for (const Case c : {Case{960, 554, true}, Case{480, 800, false}, Case{200, 120, false}, Case{1, 1, false}}) {
+    for (const Case c : {Case{W, H, true}, Case{480, 800, false}, Case{200, 120, false}, Case{1, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         host.resize(c.w, c.h);
         auto step = drawingStep();

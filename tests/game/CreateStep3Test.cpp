@@ -164,7 +164,7 @@ TEST_F(CreateStep3Test, RetryPublishesTheSameCardsAndShareTakesTheCode) {
     EXPECT_EQ(data->createdTolvo(), std::vector<int>{77});
     ASSERT_TRUE(host.tap(*s->bShare));
     EXPECT_EQ(data->tolvoBeingShared, "ZZ9");
-    EXPECT_EQ(app.sections, std::vector<std::string>{"shareTolvo"});
+    EXPECT_EQ(app.calls, std::vector<std::string>{"put:shareTolvo"});
 }
 
 TEST_F(CreateStep3Test, LeavingDuringThePauseSendsNothing) {
