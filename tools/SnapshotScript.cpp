@@ -13,6 +13,8 @@
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
+#include "game/frontend/CustomComboBox.h"
+#include "platform/text/TextField.h"
 #include "platform/display/Container.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchOptions.h"
@@ -20,6 +22,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
+#include "riddle/RemoteMethods.h"
 
 namespace snapshot {
 
@@ -120,7 +123,7 @@ int run(const std::vector<std::string>& args) {
     if (o.hasOption("gateway"))
         Data::gatewayUrl = o.option("gateway");
     else if (o.hasOption("host"))
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(o.option("host"));
+        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(o.option("host"), riddle::RemoteMethods::GATEWAY_PATH);
 
     // Player files of a throwaway player, never the real one's.
     auto root = std::filesystem::temp_directory_path() / ("tolvo-snapshot-" + std::to_string(::getpid()));
@@ -151,6 +154,49 @@ int run(const std::vector<std::string>& args) {
                 ++failures;
             }
             settle(host, 100);
+        } else if (startsWith(step, "type:")) {
+            // type:NAME=TEXT: the text into the visible field of that name.
+            const auto eq = arg.find('=');
+            auto* field = dynamic_cast<platform::TextField*>(findVisible(host, arg.substr(0, eq)));
+            if (field && eq != std::string::npos) {
+                host.tap(*field);
+                field->setText("");
+                host.type(arg.substr(eq + 1));
+            } else {
+                ++failures;
+            }
+            settle(host, 100);
+        } else if (startsWith(step, "pick:")) {
+            // pick:NAME=INDEX: that item of the visible drop-down of that name.
+            const auto eq = arg.find('=');
+            auto* combo = dynamic_cast<game::CustomComboBox*>(findVisible(host, arg.substr(0, eq)));
+            if (combo && eq != std::string::npos) {
+                combo->setSelectedIndex(std::atoi(arg.c_str() + eq + 1));
+                combo->dispatchEvent(game::CustomComboBox::CHANGE);
+            } else {
+                ++failures;
+            }
+            settle(host, 100);
+        } else if (startsWith(step, "scribble:")) {
+            // scribble:NAME: a few strokes across the visible object of that name.
+            if (auto* o = findVisible(host, arg)) {
+                auto b = o->getBounds(&host.stage());
+                auto at = [&](double fx, double fy) { return platform::Point{b.x + fx * b.width, b.y + fy * b.height}; };
+                const double strokes[][4] = {{0.2, 0.3, 0.8, 0.35}, {0.5, 0.2, 0.45, 0.85}, {0.25, 0.7, 0.75, 0.6}};
+                for (const auto& st : strokes) {
+                    auto a = at(st[0], st[1]), z = at(st[2], st[3]);
+                    host.down(a.x, a.y);
+                    for (int i = 1; i <= 12; ++i) {
+                        host.move(a.x + (z.x - a.x) * i / 12, a.y + (z.y - a.y) * i / 12);
+                        host.advance(1000.0 / 60);
+                    }
+                    host.up(z.x, z.y);
+                    host.advance(50);
+                }
+            } else {
+                ++failures;
+            }
+            settle(host, 400);
         } else if (startsWith(step, "section:")) {
             main->putSection(arg);
             settle(host, 2200);

@@ -7,7 +7,7 @@ const std::array<std::string, Constants::LANGUAGE_COUNT> Constants::lanArray = {
 const std::array<std::string, Constants::LANGUAGE_COUNT> Constants::lanLabelsArray = {
     "ENGLISH", "ESPAÑOL", "FRANÇAIS", "PORTUGUÊS", "DEUTSCHE", "ITALIANO"};
 
-const std::array<Swatch, 18> Constants::swatches = {{
+const std::array<SwatchColor, 18> Constants::swatches = {{
     {0x000000, "Black"},
     {0x666666, "Grey"},
     {0xCCCCCC, "Silver"},

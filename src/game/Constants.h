@@ -6,7 +6,7 @@
 
 namespace game {
 
-struct Swatch {
+struct SwatchColor {
     std::uint32_t color;  // 0xRRGGBB
     const char* name;
 };
@@ -24,7 +24,7 @@ struct Constants {
     static const std::array<std::string, LANGUAGE_COUNT> lanArray;
     static const std::array<std::string, LANGUAGE_COUNT> lanLabelsArray;
 
-    static const std::array<Swatch, 18> swatches;
+    static const std::array<SwatchColor, 18> swatches;
 
     // The category table: <data><category id><name lang>..</name><subcategories>
     // <sub id><name lang>..</name></sub>..</subcategories></category>..</data>

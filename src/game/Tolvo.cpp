@@ -16,14 +16,14 @@
 #include "game/frontend/UnmaskedHeight.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
+#include "game/sections/CreateProcess.h"
 #include "game/sections/TutorializedMainMenu.h"
 #include "game/sections/TutorializedPlayProcess.h"
 #include "game/sections/PlayProcess.h"
+#include "game/sections/create/HeaderCreate.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
-#include "game/sections/PlaceholderBar.h"
-#include "game/sections/PlaceholderSection.h"
 #include "game/sections/SelectLanguage.h"
 #include "game/sections/Info.h"
 #include "game/sections/MyTolvo.h"
@@ -136,10 +136,9 @@ void Tolvo::init2() {
     header = std::make_shared<Header>();
     header->setName("header");
 
-    using Opt = PlaceholderSection::Options;
     mainMenu = std::make_shared<MainMenuSection>();
     playProcess = std::make_shared<PlaySection>();
-    createProcess = std::make_shared<CreateSection>("createProcess", Opt{"mainCreate", false, SHOW_CREATE, false});
+    createProcess = std::make_shared<CreateSection>();
     trophies = std::make_shared<Trophies>();
     stats = std::make_shared<Stats>();
     info = std::make_shared<Info>();
@@ -371,7 +370,7 @@ void Tolvo::enterHeaders() {
     }
     if (headerCreate) {
         headerCreate->setY(-2 * unmaskedHeight(*headerCreate));
-        headerCreate->addEventListener(PlaceholderBar::RESET_CREATE, this, &Tolvo::resetCreate);
+        headerCreate->addEventListener(HeaderCreate::RESET_CREATE, this, &Tolvo::resetCreate);
         headerHolder->addChild(headerCreate);
     }
     headerHolder->addChild(extraHeadersMask);

@@ -18,6 +18,8 @@ class TextField;
 namespace game {
 
 class Background;
+class CreateProcess;
+class HeaderCreate;
 class Filters;
 class PlayProcess;
 class TutorializedPlayProcess;
@@ -26,8 +28,6 @@ class Header;
 class InteractiveTutorial;
 class MainMenu;
 class TutorializedMainMenu;
-class PlaceholderBar;
-class PlaceholderSection;
 class PublisherSplash;
 class SelectLanguage;
 class Info;
@@ -40,9 +40,9 @@ class UserOptions;
 // The class shown under each section name and in each header slot.
 using MainMenuSection = TutorializedMainMenu;
 using PlaySection = TutorializedPlayProcess;
-using CreateSection = PlaceholderSection;  // TutorializedCreateProcess
+using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using FiltersBar = Filters;
-using CreateBar = PlaceholderBar;          // HeaderCreate
+using CreateBar = HeaderCreate;
 
 // The application's document: the display root, owner of every screen for the
 // whole run. Runs the start-up (loading bar, splashes, language screen), moves

@@ -11,6 +11,7 @@
 #include "platform/host/SdlHost.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
+#include "riddle/RemoteMethods.h"
 
 using namespace platform;
 
@@ -32,7 +33,7 @@ void applyGameSettings(const LaunchOptions& o) {
     if (std::string gateway = o.option("gateway"); !gateway.empty())
         game::Data::gatewayUrl = gateway;
     else if (std::string host = o.option("host"); !host.empty())
-        game::Data::gatewayUrl = AmfRemotingConnection::gatewayUrlForHost(host);
+        game::Data::gatewayUrl = AmfRemotingConnection::gatewayUrlForHost(host, riddle::RemoteMethods::GATEWAY_PATH);
 }
 
 void applyScreenOptions(const LaunchOptions& o) {

@@ -2,91 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "server/Catalogue.h"
 #include "server/PublishDocument.h"
 #include "server/SampleRiddles.h"
+#include "server/StoreConnection.h"
 
 namespace server {
 
 namespace {
-
-// One prepared statement; throws on SQLite errors so a failed query never
-// looks like an empty answer.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail();
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int i, std::int64_t v) {
-        check(sqlite3_bind_int64(stmt_, i, v));
-        return *this;
-    }
-    Statement& bind(int i, const std::string& v) {
-        check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    // True while a row is there.
-    bool step() {
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        fail();
-        return false;
-    }
-    // Runs to the end; false on a constraint violation, throws on other errors.
-    bool run() {
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-        if ((rc & 0xFF) == SQLITE_CONSTRAINT) return false;
-        fail();
-        return false;
-    }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
-    std::string text(int col) const {
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
-    }
-
-private:
-    void check(int rc) {
-        if (rc != SQLITE_OK) fail();
-    }
-    [[noreturn]] void fail() { throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db_)); }
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-void exec(sqlite3* db, const char* sql) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-        std::string text = msg ? msg : "unknown error";
-        sqlite3_free(msg);
-        throw std::runtime_error("database: " + text);
-    }
-}
-
-// Rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { exec(db_, "BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit() {
-        exec(db_, "COMMIT");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -105,139 +33,249 @@ CREATE TABLE IF NOT EXISTS tolvo (
   reported INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS tolvo_pick ON tolvo (language, category, status);
+-- Served counts live apart from the riddle rows, so counting never rewrites a drawing.
+CREATE TABLE IF NOT EXISTS served_count (id INTEGER PRIMARY KEY, served INTEGER NOT NULL);
 )sql";
 
 constexpr char kShareAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-}  // namespace
 
-std::unique_ptr<GameStore> GameStore::open(const std::string& file, std::string& error) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : "cannot open the database";
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<GameStore> store(new GameStore(db));
-    if (!store->setUp(error)) return nullptr;
-    return store;
+std::mt19937_64& randomEngine() {
+    thread_local std::mt19937_64 engine{std::random_device{}()};
+    return engine;
 }
 
-GameStore::~GameStore() { sqlite3_close(db_); }
-
-bool GameStore::setUp(std::string& error) {
-    try {
-        sqlite3_busy_timeout(db_, 5000);
-        exec(db_, "PRAGMA journal_mode=WAL");
-        exec(db_, kSchema);
-        Statement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
-        if (seeded.step()) return true;
-
-        Transaction t(db_);
-        // Ids of a real-looking size from the start.
-        Statement(db_, "INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'tolvo', 10000 "
-                       "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'tolvo')")
-            .run();
-        for (const auto& r : SampleRiddles::all())
-            if (!insert(r.language, r.category, r.subcategory, r.solution, r.status, r.drawing))
-                throw std::runtime_error("cannot store the sample riddles");
-        Statement(db_, "INSERT INTO meta (key, value) VALUES ('seeded', '1')").run();
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-}
-
-std::string GameStore::newShareCode() {
+std::string newShareCode() {
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kShareAlphabet - 2);
     std::string code;
-    for (int i = 0; i < 6; ++i) code += kShareAlphabet[pick(random_)];
+    for (int i = 0; i < 6; ++i) code += kShareAlphabet[pick(randomEngine())];
     return code;
 }
 
-std::optional<GameStore::Published> GameStore::insert(const std::string& language, int category, int subcategory,
-                                                      const std::string& solution, const std::string& status,
-                                                      const std::string& drawing) {
+}  // namespace
+
+// A borrowed connection, given back when the lease ends.
+class GameStore::Lease {
+public:
+    Lease(GameStore& store, std::unique_ptr<StoreConnection> c) : store_(store), c_(std::move(c)) {}
+    ~Lease() { store_.giveBack(std::move(c_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    StoreConnection& operator*() { return *c_; }
+    StoreConnection* operator->() { return c_.get(); }
+
+private:
+    GameStore& store_;
+    std::unique_ptr<StoreConnection> c_;
+};
+
+GameStore::GameStore(std::string file, std::size_t maxConnections)
+    : file_(std::move(file)), maxConnections_(maxConnections) {}
+
+std::unique_ptr<GameStore> GameStore::open(const std::string& file, std::string& error) {
+    // Every connection to ":memory:" is a database of its own: one connection only.
+    const std::size_t max = file == ":memory:" ? 1 : std::max<std::size_t>(4, std::thread::hardware_concurrency());
+    std::unique_ptr<GameStore> store(new GameStore(file, max));
+    auto first = StoreConnection::open(file, error);
+    if (!first) return nullptr;
+    try {
+        store->setUp(*first);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    store->opened_ = 1;
+    store->idle_.push_back(std::move(first));
+    store->flusher_ = std::thread([s = store.get()] { s->flushLoop(); });
+    return store;
+}
+
+GameStore::~GameStore() {
+    {
+        std::lock_guard lock(flushMutex_);
+        closing_ = true;
+    }
+    flushWake_.notify_all();
+    if (flusher_.joinable()) flusher_.join();
+    storeServedCounts();
+}
+
+void GameStore::setUp(StoreConnection& c) {
+    c.exec(kSchema);
+    if (c.use("SELECT value FROM meta WHERE key = 'seeded'")->step()) return;
+
+    Transaction t(c, "BEGIN IMMEDIATE");
+    // Ids of a real-looking size from the start.
+    c.use("INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'tolvo', 10000 "
+          "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'tolvo')")
+        ->run();
+    for (const auto& r : SampleRiddles::all())
+        if (!insert(c, r.language, r.category, r.subcategory, r.solution, r.status, r.drawing))
+            throw std::runtime_error("cannot store the sample riddles");
+    c.use("INSERT INTO meta (key, value) VALUES ('seeded', '1')")->run();
+    t.commit();
+}
+
+GameStore::Lease GameStore::borrow() {
+    std::unique_lock lock(poolMutex_);
+    for (;;) {
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(*this, std::move(c));
+        }
+        if (opened_ < maxConnections_) {
+            ++opened_;
+            lock.unlock();
+            std::string error;
+            auto c = StoreConnection::open(file_, error);
+            if (!c) {
+                lock.lock();
+                --opened_;
+                throw std::runtime_error("database: " + error);
+            }
+            return Lease(*this, std::move(c));
+        }
+        poolFree_.wait(lock);
+    }
+}
+
+void GameStore::giveBack(std::unique_ptr<StoreConnection> c) {
+    {
+        std::lock_guard lock(poolMutex_);
+        idle_.push_back(std::move(c));
+    }
+    poolFree_.notify_one();
+}
+
+std::optional<GameStore::Published> GameStore::insert(StoreConnection& c, const std::string& language, int category,
+                                                      int subcategory, const std::string& solution,
+                                                      const std::string& status, const std::string& drawing) {
     // A clash of share codes is rare; draw again.
     for (int attempt = 0; attempt < 16; ++attempt) {
         auto share = newShareCode();
-        Statement s(db_, "INSERT INTO tolvo (language, category, subcategory, solution, share, status, drawing) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        s.bind(1, language).bind(2, category).bind(3, subcategory).bind(4, solution).bind(5, share).bind(6, status).bind(7, drawing);
-        if (s.run()) return Published{sqlite3_last_insert_rowid(db_), share};
+        auto s = c.use("INSERT INTO tolvo (language, category, subcategory, solution, share, status, drawing) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s->bind(1, language).bind(2, category).bind(3, subcategory).bind(4, solution).bind(5, share).bind(6, status).bind(7, drawing);
+        if (s->run()) return Published{sqlite3_last_insert_rowid(c.db()), share};
     }
     return std::nullopt;
 }
 
 nlohmann::json GameStore::counts() {
-    std::lock_guard lock(mutex_);
+    auto c = borrow();
     nlohmann::json out = nlohmann::json::object();
     for (auto l : kLanguages) out[std::string(l)] = 0;
-    Statement s(db_, "SELECT language, COUNT(*) FROM tolvo GROUP BY language");
-    while (s.step()) {
-        auto lan = s.text(0);
-        if (isLanguage(lan)) out[lan] = s.integer(1);
+    auto s = c->use("SELECT language, COUNT(*) FROM tolvo GROUP BY language");
+    while (s->step()) {
+        auto lan = s->text(0);
+        if (isLanguage(lan)) out[lan] = s->integer(1);
     }
     return out;
 }
 
 nlohmann::json GameStore::riddles(const std::string& language, int category, bool safeMode,
                                   const std::vector<std::int64_t>& excluded, int limit) {
-    std::lock_guard lock(mutex_);
-    Transaction t(db_);
-    Statement s(db_,
-                "SELECT id, category, subcategory, solution, share, status, drawing FROM tolvo "
-                "WHERE language = ?1 AND category = ?2 AND (?3 = 0 OR status = 'accepted') "
-                "AND id NOT IN (SELECT value FROM json_each(?4)) ORDER BY random() LIMIT ?5");
-    s.bind(1, language).bind(2, category).bind(3, safeMode ? 1 : 0).bind(4, nlohmann::json(excluded).dump()).bind(5, limit);
+    const std::unordered_set<std::int64_t> skip(excluded.begin(), excluded.end());
     nlohmann::json out = nlohmann::json::array();
-    std::vector<std::int64_t> ids;
-    while (s.step()) {
-        ids.push_back(s.integer(0));
-        out.push_back({{"id", s.integer(0)},
-                       {"category", s.integer(1)},
-                       {"subcategory", s.integer(2)},
-                       {"solution", s.text(3)},
-                       {"share", s.text(4)},
-                       {"status", s.text(5)},
-                       {"drawing", s.text(6)}});
+    std::vector<std::int64_t> picked;
+    {
+        auto c = borrow();
+        Transaction t(*c, "BEGIN");  // one snapshot for the pick and the records
+        // The ids come from the index alone; the pick is made here, so SQLite sorts nothing.
+        std::vector<std::int64_t> ids;
+        {
+            auto s = c->use("SELECT id FROM tolvo WHERE language = ?1 AND category = ?2 AND (?3 = 0 OR status = 'accepted')");
+            s->bind(1, language).bind(2, category).bind(3, safeMode ? 1 : 0);
+            while (s->step())
+                if (auto id = s->integer(0); !skip.count(id)) ids.push_back(id);
+        }
+        const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(limit, 0)));
+        auto& random = randomEngine();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uniform_int_distribution<std::size_t> pick(i, ids.size() - 1);
+            std::swap(ids[i], ids[pick(random)]);
+        }
+        ids.resize(n);
+        for (auto id : ids) {
+            auto s = c->use("SELECT category, subcategory, solution, share, status, drawing FROM tolvo WHERE id = ?1");
+            s->bind(1, id);
+            if (!s->step()) continue;
+            picked.push_back(id);
+            out.push_back({{"id", id},
+                           {"category", s->integer(0)},
+                           {"subcategory", s->integer(1)},
+                           {"solution", s->text(2)},
+                           {"share", s->text(3)},
+                           {"status", s->text(4)},
+                           {"drawing", s->text(5)}});
+        }
+        t.commit();
     }
-    if (!ids.empty()) {
-        Statement u(db_, "UPDATE tolvo SET served = served + 1 WHERE id IN (SELECT value FROM json_each(?1))");
-        u.bind(1, nlohmann::json(ids).dump()).run();
-    }
-    t.commit();
+    served_.add(picked);
     return out;
 }
 
 std::optional<nlohmann::json> GameStore::creatorRecord(std::int64_t id) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "SELECT id, language, category, subcategory, solution, served, solved, passed, reported, share, drawing "
-                "FROM tolvo WHERE id = ?1");
-    s.bind(1, id);
-    if (!s.step()) return std::nullopt;
-    return nlohmann::json{{"id", s.integer(0)},       {"language", s.text(1)}, {"category", s.integer(2)},
-                          {"subcategory", s.integer(3)}, {"solution", s.text(4)}, {"served", s.integer(5)},
-                          {"solved", s.integer(6)},   {"passed", s.integer(7)}, {"reported", s.integer(8)},
-                          {"share", s.text(9)},       {"drawing", s.text(10)}};
+    std::shared_lock still(servedMove_);
+    auto c = borrow();
+    auto s = c->use(
+        "SELECT t.id, t.language, t.category, t.subcategory, t.solution, t.served + COALESCE(s.served, 0), t.solved, "
+        "t.passed, t.reported, t.share, t.drawing FROM tolvo t LEFT JOIN served_count s ON s.id = t.id WHERE t.id = ?1");
+    s->bind(1, id);
+    if (!s->step()) return std::nullopt;
+    return nlohmann::json{{"id", s->integer(0)},       {"language", s->text(1)},
+                          {"category", s->integer(2)}, {"subcategory", s->integer(3)},
+                          {"solution", s->text(4)},    {"served", s->integer(5) + served_.pending(id)},
+                          {"solved", s->integer(6)},   {"passed", s->integer(7)},
+                          {"reported", s->integer(8)}, {"share", s->text(9)},
+                          {"drawing", s->text(10)}};
 }
 
 std::optional<GameStore::Published> GameStore::publish(const PublishDocument& doc) {
-    std::lock_guard lock(mutex_);
-    return insert(doc.language, doc.category, doc.subcategory, doc.solution, "pending", doc.drawing);
+    auto c = borrow();
+    Transaction t(*c, "BEGIN IMMEDIATE");
+    auto published = insert(*c, doc.language, doc.category, doc.subcategory, doc.solution, "pending", doc.drawing);
+    if (published) t.commit();
+    return published;
 }
 
 bool GameStore::count(std::int64_t id, Counter which) {
-    std::lock_guard lock(mutex_);
     const char* sql = which == Counter::Solved   ? "UPDATE tolvo SET solved = solved + 1 WHERE id = ?1"
                       : which == Counter::Passed ? "UPDATE tolvo SET passed = passed + 1 WHERE id = ?1"
                                                  : "UPDATE tolvo SET reported = reported + 1 WHERE id = ?1";
-    Statement s(db_, sql);
-    s.bind(1, id).run();
-    return sqlite3_changes(db_) > 0;
+    auto c = borrow();
+    c->use(sql)->bind(1, id).run();
+    return sqlite3_changes(c->db()) > 0;
+}
+
+void GameStore::storeServedCounts() {
+    std::unique_lock moving(servedMove_);
+    auto counts = served_.take();
+    if (counts.empty()) return;
+    try {
+        auto c = borrow();
+        Transaction t(*c, "BEGIN IMMEDIATE");
+        for (const auto& [id, n] : counts)
+            c->use("INSERT INTO served_count (id, served) VALUES (?1, ?2) "
+                   "ON CONFLICT (id) DO UPDATE SET served = served + excluded.served")
+                ->bind(1, id)
+                .bind(2, n)
+                .run();
+        t.commit();
+    } catch (const std::exception&) {
+        served_.putBack(counts);  // tried again next time
+    }
+}
+
+void GameStore::flushLoop() {
+    std::unique_lock lock(flushMutex_);
+    while (!closing_) {
+        flushWake_.wait_for(lock, kServedFlushInterval, [this] { return closing_; });
+        if (closing_) break;
+        lock.unlock();
+        storeServedCounts();
+        lock.lock();
+    }
 }
 
 }  // namespace server

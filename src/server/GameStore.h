@@ -1,23 +1,30 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
+#include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-struct sqlite3;
+#include "server/ServedCounts.h"
 
 namespace server {
 
 struct PublishDocument;
+class StoreConnection;
 
-// The riddles and their counters, in SQLite. Safe to use from several
-// threads: one connection, one lock.
+// The riddles and their counters, in SQLite (WAL). Safe to use from many
+// threads: each call borrows one of a few connections, so reads run side by
+// side and only writes wait for each other. Handing riddles out writes
+// nothing: the served counts gather in memory and are stored every
+// kServedFlushInterval and when the store closes.
 class GameStore {
 public:
     enum class Counter { Solved, Passed, Reported };
@@ -25,9 +32,10 @@ public:
         std::int64_t id = 0;
         std::string share;
     };
+    static constexpr auto kServedFlushInterval = std::chrono::seconds(1);
 
-    // Opens or creates the database (":memory:" for a private one) and seeds
-    // a new one with the sample riddles. Null and `error` set on failure.
+    // Opens or creates the database and seeds a new one with the sample
+    // riddles. Null and `error` set on failure.
     static std::unique_ptr<GameStore> open(const std::string& file, std::string& error);
     ~GameStore();
     GameStore(const GameStore&) = delete;
@@ -46,17 +54,33 @@ public:
     std::optional<Published> publish(const PublishDocument& doc);
     // Adds one to a counter; false for an unknown id.
     bool count(std::int64_t id, Counter which);
+    // Stores the served counts gathered so far.
+    void storeServedCounts();
 
 private:
-    explicit GameStore(sqlite3* db) : db_(db) {}
-    bool setUp(std::string& error);
-    std::string newShareCode();
-    std::optional<Published> insert(const std::string& language, int category, int subcategory,
+    class Lease;
+    GameStore(std::string file, std::size_t maxConnections);
+    void setUp(StoreConnection& c);
+    Lease borrow();
+    void giveBack(std::unique_ptr<StoreConnection> c);
+    std::optional<Published> insert(StoreConnection& c, const std::string& language, int category, int subcategory,
                                     const std::string& solution, const std::string& status, const std::string& drawing);
+    void flushLoop();
 
-    std::mutex mutex_;
-    sqlite3* db_;
-    std::mt19937_64 random_{std::random_device{}()};
+    const std::string file_;
+    const std::size_t maxConnections_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::vector<std::unique_ptr<StoreConnection>> idle_;
+    std::size_t opened_ = 0;
+
+    ServedCounts served_;
+    // Held while counts move from memory to the database, so a reader sees them in one place or the other.
+    std::shared_mutex servedMove_;
+    std::mutex flushMutex_;
+    std::condition_variable flushWake_;
+    bool closing_ = false;
+    std::thread flusher_;
 };
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfPacket.h"
 #include "riddle/RemoteMethods.h"
 #include "server/Catalogue.h"
@@ -35,10 +36,13 @@ std::int64_t integerArg(const nlohmann::json& args, std::size_t i) {
     throw BadArguments{"argument " + std::to_string(i + 1) + " must be an integer"};
 }
 
+// Texts arrive as the client sent their bytes: what is not UTF-8 is refused, never stored repaired.
 const std::string& textArg(const nlohmann::json& args, std::size_t i) {
     const auto& v = arg(args, i);
     if (!v.is_string()) throw BadArguments{"argument " + std::to_string(i + 1) + " must be a text"};
-    return v.get_ref<const std::string&>();
+    const auto& text = v.get_ref<const std::string&>();
+    if (!platform::utf8::isValid(text)) throw BadArguments{"argument " + std::to_string(i + 1) + " is not UTF-8"};
+    return text;
 }
 
 std::vector<std::int64_t> idListArg(const nlohmann::json& args, std::size_t i) {
@@ -109,8 +113,11 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
         }
 
         if (method == RemoteMethods::PUT_TOLVO) {
+            const auto& text = textArg(args, 0);
+            // The XML reader would pass over a byte order mark and keep the text behind it.
+            if (text.starts_with("\xEF\xBB\xBF")) throw BadArguments{"argument 1 starts with a byte order mark"};
             std::string why;
-            auto doc = PublishDocument::parse(textArg(args, 0), why);
+            auto doc = PublishDocument::parse(text, why);
             if (!doc) return {true, refusal(why)};
             auto published = store_.publish(*doc);
             if (!published) return {true, refusal("could not store the riddle")};
@@ -159,6 +166,7 @@ Gateway::Reply Gateway::handle(std::string_view request) {
         limits.maxDepth = 32;
         limits.maxCost = 16 * maxBody_;
         limits.maxMessages = 16;
+        limits.malformedText = amf::MalformedText::Keep;  // the calls judge their texts themselves
         in = amf::decodePacket(bytesOf(request), limits);
     } catch (const std::exception& e) {
         return faultReply(request, "Server.BadRequest", std::string("unreadable request: ") + e.what(), 400);

@@ -74,6 +74,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Signals are taken by one thread that stops the server cleanly; every
+    // other thread (all started later) inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     std::string error;
@@ -83,20 +92,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Signals are taken by one thread that stops the server cleanly; the
-    // workers (started later) inherit the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
     server::Gateway gateway(*store);
     server::GameServer http(gateway);
-    int bound = http.bind(address, port);
+    std::string why;
+    int bound = http.bind(address, port, &why);
     if (bound < 0) {
-        std::fprintf(stderr, "tolvo-server: cannot listen on %s:%d\n", address.c_str(), port);
+        std::fprintf(stderr, "tolvo-server: cannot listen on %s:%d: %s\n", address.c_str(), port, why.c_str());
         return 1;
     }
     std::printf("listening on %s:%d\n", address.c_str(), bound);

@@ -56,7 +56,7 @@ protected:
 
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host());
+        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
         data = std::make_shared<Data>(&host.stage());
         Data::data = data;
         if (auto* amf = dynamic_cast<platform::AmfRemotingConnection*>(data->gateway.get()))

@@ -37,7 +37,7 @@ protected:
         platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host());
+        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
         host = std::make_unique<platform::HeadlessHost>(1280, 800, 160);
     }
     void TearDown() override {

@@ -4,11 +4,11 @@
 
 #include "riddle/RemoteMethods.h"
 #include "ShellFixture.h"
+#include "game/sections/CreateProcess.h"
 #include "game/Copies.h"
 #include "game/Hand.h"
 #include "game/art/Palette.h"
 #include "game/sections/MainMenu.h"
-#include "game/sections/PlaceholderSection.h"
 #include "game/sections/main/OptionsInMain.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"
@@ -118,7 +118,8 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
     enterGame();
     auto* block = menu().options.get();
     ASSERT_TRUE(host->tap(*block->getChildByName("bCreate")));
-    EXPECT_EQ(main->createProcess->restarts, 1) << "create starts over before it shows";
+    EXPECT_EQ(main->createProcess->currentStep(), game::CreateProcess::Step::None) << "create starts over before it shows";
+    EXPECT_EQ(eventCount("Create/Step1"), 1) << "once when the section was built";
     EXPECT_EQ(main->currSection, "createProcess");
     advance(1700);
     go("mainMenu");
@@ -128,7 +129,8 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
     go("mainMenu");
     ASSERT_TRUE(host->tap(*block->getChildByName("bMyTolvos")));
     EXPECT_EQ(main->currSection, "myTolvo");
-    EXPECT_EQ(main->createProcess->restarts, 1);
+    advance(1000);
+    EXPECT_EQ(eventCount("Create/Step1"), 2) << "step 1 came once more after Create, and only then";
 
     // Off the display the menu hears none of its three buttons.
     advance(1700);
@@ -139,7 +141,8 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
         block->getChildByName(name)->dispatchEvent(click);
         EXPECT_EQ(main->currSection, "myTolvo");
     }
-    EXPECT_EQ(main->createProcess->restarts, 1);
+    advance(1000);
+    EXPECT_EQ(eventCount("Create/Step1"), 2);
 }
 
 TEST_F(ShellMainMenuTest, HandIdlesEverySixSecondsOnceIn) {

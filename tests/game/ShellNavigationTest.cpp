@@ -8,8 +8,11 @@
 #include "game/frontend/TolvoBG.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
-#include "game/sections/PlaceholderBar.h"
-#include "game/sections/PlaceholderSection.h"
+#include "game/sections/CreateProcess.h"
+#include "game/sections/create/CreateStep1.h"
+#include "game/sections/create/HeaderCreate.h"
+#include "game/frontend/CustomComboBox.h"
+#include "platform/text/TextField.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/MyTolvo.h"
 #include "riddle/RemoteMethods.h"
@@ -68,12 +71,16 @@ TEST_F(ShellNavigationTest, ChoosingALanguageBringsHeaderAndMainMenu) {
 TEST_F(ShellNavigationTest, SlideTimings) {
     enterGame();
     auto* menu = main->mainMenu.get();
-    auto* play = main->createProcess.get();
+    auto* play = main->myTolvo.get();
+    // With a riddle of its own the screen starts loading it once it has slid in.
+    Data::data->addCreatedTolvo(7);
+    auto loads = [&] { return conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).size(); };
+    ASSERT_TRUE(menu->tim->running());
     const double t0 = now();
-    main->putSection("createProcess");
+    main->putSection("myTolvo");
     EXPECT_TRUE(inHolder(play));
     EXPECT_FALSE(menu->mouseChildren()) << "the outgoing section takes no taps at once";
-    EXPECT_EQ(play->beforeTweeningCalls, 1);
+    EXPECT_FALSE(menu->tim->running()) << "the outgoing menu's step before its slide stops its hand";
     const double startY = play->y();
 
     advanceTo(t0 + 580);
@@ -82,10 +89,10 @@ TEST_F(ShellNavigationTest, SlideTimings) {
     advanceTo(t0 + 640);
     EXPECT_FALSE(inHolder(menu)) << "the outgoing slide ends at 0.6 s";
     EXPECT_LT(play->y(), startY);
-    EXPECT_EQ(play->afterTweeningInCalls, 0);
+    EXPECT_EQ(loads(), 0u);
     advanceTo(t0 + 1640);
     EXPECT_TRUE(atCentre(play));
-    EXPECT_EQ(play->afterTweeningInCalls, 1);
+    EXPECT_EQ(loads(), 1u);
     EXPECT_FALSE(play->cacheAsBitmap());
 
     // `now` shortens the slide-out to 0.15 s in all.
@@ -95,7 +102,6 @@ TEST_F(ShellNavigationTest, SlideTimings) {
     EXPECT_TRUE(inHolder(play));
     advanceTo(t1 + 190);
     EXPECT_FALSE(inHolder(play));
-    EXPECT_EQ(play->afterTweeningOutCalls, 1);
 }
 
 // Up from below and down again in a straight line, never past either end.
@@ -211,29 +217,30 @@ TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {
 
 TEST_F(ShellNavigationTest, ResizeDuringSlideInCompletesIt) {
     enterGame();
-    auto* play = main->createProcess.get();
-    main->putSection("createProcess");
+    auto* play = main->myTolvo.get();
+    Data::data->addCreatedTolvo(7);
+    auto loads = [&] { return conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).size(); };
+    main->putSection("myTolvo");
     advance(900);  // moving
     host->resize(800, 1280);
     EXPECT_TRUE(atCentre(play));
     EXPECT_EQ(main->centerX, 300);
     EXPECT_EQ(main->centerY, 480);
-    EXPECT_EQ(play->afterTweeningInCalls, 0) << "not inside the resize: every layout of it comes first";
+    EXPECT_EQ(loads(), 0u) << "not inside the resize: every layout of it comes first";
     advance(40);
-    EXPECT_EQ(play->afterTweeningInCalls, 1);
+    EXPECT_EQ(loads(), 1u);
     EXPECT_FALSE(play->cacheAsBitmap());
     advance(2000);
-    EXPECT_EQ(play->afterTweeningInCalls, 1) << "once only";
+    EXPECT_EQ(loads(), 1u) << "once only";
     EXPECT_TRUE(atCentre(play));
 
-    // Also during the wait before it moves: the own riddles start loading.
-    Data::data->addCreatedTolvo(7);
-    main->putSection("myTolvo");
+    // Also during the wait before it moves: the menu starts its hand timer.
+    main->putSection("mainMenu");
     advance(300);
     host->resize(1280, 800);
-    EXPECT_TRUE(atCentre(main->myTolvo.get()));
+    EXPECT_TRUE(atCentre(main->mainMenu.get()));
     advance(40);
-    EXPECT_EQ(conn->callsTo(riddle::RemoteMethods::GET_MY_TOLVOS).size(), 1u);
+    EXPECT_TRUE(main->mainMenu->tim->running());
 
     // Sent out again before that end runs: it never comes (the menu's would start its hand timer).
     go("stats");
@@ -267,12 +274,27 @@ TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
     EXPECT_EQ(main->headerFilters->mask(), main->extraHeadersMask);
     go("createProcess");
     EXPECT_LT(main->headerFilters->y(), 0);
+    EXPECT_LT(main->headerCreate->y(), 0) << "the create header comes with the drawing step only";
+    // Through the first step to the drawing step.
+    auto& step1 = *main->createProcess->step1;
+    step1.categoryCombo->setSelectedIndex(0);
+    step1.categoryCombo->dispatchEvent(game::CustomComboBox::CHANGE);
+    step1.subcategoryCombo->setSelectedIndex(0);
+    step1.subcategoryCombo->dispatchEvent(game::CustomComboBox::CHANGE);
+    step1.inputBox->setText("cat");
+    step1.checkVisible();
+    ASSERT_TRUE(host->tap(*step1.bDraw));
+    advance(1900);
     EXPECT_DOUBLE_EQ(main->headerCreate->y(), 52);
     EXPECT_EQ(main->headerCreate->mask(), main->extraHeadersMask);
     EXPECT_EQ(main->headerFilters->mask(), nullptr) << "one band masks the bar shown last";
     // The create header's change button.
-    main->headerCreate->dispatchEvent(game::PlaceholderBar::RESET_CREATE);
-    EXPECT_EQ(main->createProcess->step1Returns, 1);
+    main->headerCreate->dispatchEvent(game::HeaderCreate::RESET_CREATE);
+    EXPECT_EQ(main->createProcess->currentStep(), game::CreateProcess::Step::One);
+    advance(1100);
+    EXPECT_LT(main->headerCreate->y(), 0);
+    go("playProcess");
+    go("createProcess");
     go("stats");
     EXPECT_LT(main->headerCreate->y(), 0);
 }

@@ -135,6 +135,14 @@ TEST(AmfReply, Amf3Values) {
          json::array({1099511627776LL, "<a/>", "<b/>", json::binary({1, 2}), 5})},
         {"references to dates and strings in the same table", "09 07 01 08 01 0000000000000000 08 02 06 03 78",
          json::array({0, 0, "x"})},
+        // The referred object holds its own traits, member name, array and string; reading it
+        // again adds none of them to the tables, so the later references still find theirs.
+        {"a referred value brings what it defined along",
+         "09 0B 01  0A 13 01 05 6964 09 03 01 06 07 616263  09 05 01 06 02 06 00  0A 02  0A 01 04 07  09 06",
+         json::array({{{"id", json::array({"abc"})}}, json::array({"abc", "id"}), {{"id", json::array({"abc"})}},
+                      {{"id", 7}}, json::array({"abc", "id"})})},
+        {"a reference under another type's marker", "09 05 01 0A 0B 01 03 61 04 01 01 09 02",
+         json::array({{{"a", 1}}, {{"a", 1}}})},
         {"integer vector", "0D 05 00 00000001 FFFFFFFF", json::array({1, -1})},
         {"object vector", "10 05 00 01 04 01 06 03 7A", json::array({1, "z"})},
         {"dictionary", "11 05 00 06 03 6B 04 01 04 02 06 03 76", json({{"k", 1}, {"2", "v"}})},
@@ -284,6 +292,12 @@ TEST(AmfReply, BadUtf8IsReplaced) {
     EXPECT_NO_THROW((void)v.dump());
     EXPECT_EQ(v.get<std::string>().substr(0, 1), "A");
     EXPECT_NE(v.get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+
+    // A reader that judges the bytes itself gets them as they came.
+    AmfLimits keep;
+    keep.malformedText = MalformedText::Keep;
+    EXPECT_EQ(decodeBody(hex("11 06 09 41 FF C3 28"), keep), json(std::string("A\xFF\xC3\x28")));
+    EXPECT_EQ(decodeBody(hex("11 06 07 C3A978"), keep), json(std::string("\xC3\xA9x")));
 }
 
 TEST(AmfCodec, ReplyRoundTrip) {

@@ -188,6 +188,20 @@ struct Outcomes {
     std::size_t total() const { return results.size() + faults.size(); }
 };
 
+// The gateway URL of a port that was free a moment ago: nobody listens there.
+std::string unreachableUrl() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    int port = ntohs(a.sin_port);
+    ::close(fd);
+    return AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port), "/gw");
+}
+
 class RemotingTest : public ::testing::Test {
 protected:
     void SetUp() override { Scheduler::main().reset(); }
@@ -337,18 +351,7 @@ TEST_F(RemotingTest, UnreadableOrFailedRepliesEndTheCallWithAFault) {
 }
 
 TEST_F(RemotingTest, UnreachableServerFails) {
-    // A port that was free a moment ago: nobody listens there.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    int port = ntohs(a.sin_port);
-    ::close(fd);
-
-    auto conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:" + std::to_string(port)));
+    auto conn = std::make_shared<AmfRemotingConnection>(unreachableUrl());
     auto listener = Listener::on(*conn);
     Outcomes out;
     ASSERT_TRUE(callInit(*conn, out));
@@ -356,6 +359,33 @@ TEST_F(RemotingTest, UnreachableServerFails) {
     EXPECT_EQ(out.faults[0]["code"], AmfRemotingConnection::CALL_FAILED);
     ASSERT_EQ(listener->statuses.size(), 1u);
     EXPECT_EQ(listener->statuses[0]["level"], "error");
+}
+
+// A caller that handles both hears of its own call first: the fault, then
+// the connection's status event, whichever way the call failed.
+TEST_F(RemotingTest, AFailedCallsFaultComesBeforeTheStatusEvent) {
+    struct Order : EventDispatcher {
+        std::vector<std::string> seen;
+        void onStatus(NetStatusEvent&) { seen.push_back("status"); }
+    };
+    const std::vector<std::pair<const char*, LoopbackServer::Answer>> failures = {
+        {"http error", {500, "no"}},
+        {"unreadable reply", {200, "<html>hello</html>"}},
+        {"unreachable", {0, ""}},
+    };
+    for (const auto& [name, answer] : failures) {
+        SCOPED_TRACE(name);
+        Scheduler::main().reset();
+        LoopbackServer server([&answer = answer](const std::string&) { return answer; });
+        auto conn = connect(answer.status ? server.url() : unreachableUrl());
+        auto order = std::make_shared<Order>();
+        conn->addEventListener(NetStatusEvent::NET_STATUS, order.get(), &Order::onStatus);
+        conn->call("Main/init", json::array(), nullptr, [&](const json&) { order->seen.push_back("result"); },
+                   [&](const json&) { order->seen.push_back("fault"); });
+        ASSERT_TRUE(pump([&] { return order->seen.size() >= 2; }));
+        idle();
+        EXPECT_EQ(order->seen, (std::vector<std::string>{"fault", "status"}));
+    }
 }
 
 TEST_F(RemotingTest, SilentServerTimesOutAndItsLateReplyIsIgnored) {
@@ -478,7 +508,9 @@ TEST_F(RemotingTest, ConnectionMayBeDroppedFromItsOwnHandler) {
 }
 
 TEST(RemotingGateway, UrlFromHost) {
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:8642"), "http://127.0.0.1:8642/php/fgateway.php");
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://example.org/"), "http://example.org/php/fgateway.php");
-    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("example.org"), "http://example.org/php/fgateway.php");
+    // The path is the application's; the runtime only joins it to the host.
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://127.0.0.1:8642", "/php/fgateway.php"),
+              "http://127.0.0.1:8642/php/fgateway.php");
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("http://example.org/", "/gw"), "http://example.org/gw");
+    EXPECT_EQ(AmfRemotingConnection::gatewayUrlForHost("example.org", "gw"), "http://example.org/gw");
 }

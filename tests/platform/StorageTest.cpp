@@ -162,13 +162,20 @@ TEST_F(StorageTest, RootsFollowTheOverrideAndTheEnvironment) {
     EXPECT_EQ(Storage::privateDir(), root / "forced" / "data");
     EXPECT_EQ(Storage::cacheDir(), root / "forced" / "cache");
     Storage::overrideRoot({});
-    const char* old = std::getenv("TOLVO_HOME");
+    // The application names its folder and the variable that overrides the roots.
+    const char* old = std::getenv("SOMEGAME_HOME");
     std::string saved = old ? old : "";
-    ::setenv("TOLVO_HOME", (root / "env").c_str(), 1);
+    ::setenv("SOMEGAME_HOME", (root / "env").c_str(), 1);
+    Storage::setApplication("somegame", "SOMEGAME_HOME");
     EXPECT_EQ(Storage::privateDir(), root / "env" / "data");
     EXPECT_NE(Storage::privateDir(), Storage::cacheDir());
+    Storage::setApplication("somegame");
+    EXPECT_EQ(Storage::privateDir().filename(), "somegame") << "no override without a variable";
+    EXPECT_EQ(Storage::cacheDir().filename(), "somegame");
+    Storage::setApplication("../elsewhere");
+    EXPECT_EQ(Storage::privateDir().filename(), "somegame") << "a name, never a path";
     if (old)
-        ::setenv("TOLVO_HOME", saved.c_str(), 1);
+        ::setenv("SOMEGAME_HOME", saved.c_str(), 1);
     else
-        ::unsetenv("TOLVO_HOME");
+        ::unsetenv("SOMEGAME_HOME");
 }

@@ -109,4 +109,11 @@ TEST(Utf8Test, ValidityRejectsEveryMalformedForm) {
     const std::string malformed[] = {"\x80", "\xC3", "\xC3(", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
                                      "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "ok\xE2\x82"};
     for (const auto& s : malformed) EXPECT_FALSE(utf8::isValid(s)) << s;
+    // Past runs of plain ASCII too, read eight bytes at a time.
+    const std::string run = "0A-12,40:-11,40B102A3,5";
+    for (const auto& s : valid) EXPECT_TRUE(utf8::isValid(run + s + run + s)) << s;
+    for (const auto& s : malformed) {
+        EXPECT_FALSE(utf8::isValid(run + s + run)) << s;
+        EXPECT_FALSE(utf8::isValid(run + run + s)) << s;
+    }
 }

@@ -220,6 +220,37 @@ TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {
     EXPECT_EQ(before["en"], 36);  // the samples only: nothing was stored
 }
 
+// The bytes of a published text are judged as they came: the reader does not
+// repair them first, so a broken answer is refused instead of stored with U+FFFD.
+TEST_F(GatewayTest, PublishedTextThatIsNotUtf8GetsAFault) {
+    const auto before = call("Main/init", json::array())["data"]["en"];
+    struct Case {
+        const char* name;
+        std::string doc;
+    } cases[] = {
+        {"stray byte in the solution", publishDocument("1", "9", "Caf\xE9", "en", kDrawing)},
+        {"sequence cut short", publishDocument("1", "9", "Caf\xC3", "en", kDrawing)},
+        {"overlong form", publishDocument("1", "9", "a\xC0\xAF", "en", kDrawing)},
+        {"leading byte order mark", "\xEF\xBB\xBF" + publishDocument("1", "9", "Queen", "en", kDrawing)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = handle(request({{"Main/put_tolvo", json::array({c.doc})}}));
+        ASSERT_EQ(reply.messages.size(), 1u);
+        EXPECT_EQ(reply.messages[0].target, "/1/onStatus");
+        EXPECT_EQ(reply.messages[0].body["faultCode"], "Server.BadArguments");
+    }
+    EXPECT_EQ(call("Main/init", json::array())["data"]["en"], before);  // nothing was stored
+
+    // Well-formed text beyond ASCII is stored as it is.
+    const std::string answer = "Caf\xC3\xA9 \xC3\xB1 \xE2\x82\xAC";
+    auto reply = handle(request({{"Main/put_tolvo", json::array({publishDocument("1", "9", answer, "en", kDrawing)})}}));
+    ASSERT_EQ(reply.messages.size(), 1u);
+    ASSERT_EQ(reply.messages[0].target, "/1/onResult");
+    auto id = reply.messages[0].body["data"]["id"];
+    EXPECT_EQ(call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0)["solution"], answer);
+}
+
 TEST_F(GatewayTest, WrongArgumentsGetAFault) {
     struct Case {
         const char* method;
@@ -291,6 +322,29 @@ TEST_F(GatewayTest, RequestsOverTheWire) {
     auto p = platform::amf::decodePacket({reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size()});
     EXPECT_EQ(p.messages.at(0).target, "/1/onStatus");
     EXPECT_EQ(p.messages.at(0).body["faultCode"], "Server.RequestTooLarge");
+}
+
+// Handing riddles out counts them in memory first; the count is the same
+// before it is stored, after, and after the store is opened again.
+TEST_F(GatewayTest, ServedCountsAddUpWhetherStoredYetOrNot) {
+    auto id = publish(publishDocument("2", "11", "Rainha", "pt", kDrawing));
+    auto served = [&] { return call("Main/get_my_tolvos", json::array({json::array({id})}))["data"].at(0)["served"]; };
+    auto handedOut = [&] {
+        const auto reply = tolvos("pt", 2, "n");
+        for (const auto& r : reply["data"])
+            if (r["id"] == id) return true;
+        return false;
+    };
+    ASSERT_TRUE(handedOut());  // a category of fewer than 50 riddles comes whole
+    EXPECT_EQ(served(), 1);
+    store->storeServedCounts();
+    EXPECT_EQ(served(), 1);
+    ASSERT_TRUE(handedOut());
+    EXPECT_EQ(served(), 2);
+    gateway.reset();
+    store.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(served(), 2);
 }
 
 TEST_F(GatewayTest, ReopeningKeepsTheDataAndDoesNotSeedTwice) {

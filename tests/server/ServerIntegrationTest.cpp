@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Scheduler.h"
 #include "platform/net/AmfRemotingConnection.h"
 #include "riddle/PackedDrawing.h"
 #include "ServerProcess.h"
 #include "ServerTestUtil.h"
+#include "riddle/RemoteMethods.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -31,7 +33,7 @@ protected:
     void start() {
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, dir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost(server->host()));
+        conn = std::make_shared<AmfRemotingConnection>(AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH));
         conn->setTimeouts(30000, 60000);  // a loaded machine is not a failure here
     }
     void TearDown() override {
@@ -65,21 +67,33 @@ protected:
     std::shared_ptr<AmfRemotingConnection> conn;
 };
 
-// Opens a TCP connection to the server and sends half a request, holding a worker.
-int holdConnection(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
+// Connections that send their request headers a byte at a time, every few
+// tenths of a second, and never finish them.
+class Tricklers {
+public:
+    Tricklers(int port, int count) {
+        for (int i = 0; i < count; ++i)
+            if (int fd = servertest::openPartialRequest(port); fd >= 0) fds_.push_back(fd);
+        thread_ = std::thread([this] {
+            const std::string header = "X-Slow: yes\r\n";
+            for (std::size_t k = 0; !stop_; ++k) {
+                for (int fd : fds_) ::send(fd, &header[k % header.size()], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
     }
-    const char part[] = "POST /php/fgateway.php HTTP/1.1\r\nHost: x\r\n";
-    ::send(fd, part, sizeof part - 1, MSG_NOSIGNAL);
-    return fd;
-}
+    ~Tricklers() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    std::size_t count() const { return fds_.size(); }
+
+private:
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -164,7 +178,7 @@ TEST_F(ServerIntegrationTest, BadCallsGetFaultsAndTheServerStaysUp) {
 
 TEST_F(ServerIntegrationTest, ServesFourCallsAtOnceWhileOtherConnectionsHang) {
     std::vector<int> held;
-    for (int i = 0; i < 4; ++i) held.push_back(holdConnection(server->port()));
+    for (int i = 0; i < 4; ++i) held.push_back(servertest::openPartialRequest(server->port()));
     for (int fd : held) ASSERT_GE(fd, 0);
 
     std::vector<Answer> answers(4);
@@ -194,4 +208,36 @@ TEST_F(ServerIntegrationTest, DataOutlivesARestart) {
     EXPECT_EQ(call("Main/init", json::array()).value["data"], before);
     auto mine = call("Main/get_my_tolvos", json::array({json::array({id})}));
     EXPECT_EQ(mine.value["data"].at(0)["solution"], "Isla");
+}
+
+// Far more trickling connections than the machine has cores: calls on other
+// connections are still answered, and a stop signal ends the server at once,
+// without waiting for the tricklers' deadlines.
+TEST_F(ServerIntegrationTest, TricklingClientsStarveNoOneAndDoNotHoldUpAStop) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        if (!server) ASSERT_NO_FATAL_FAILURE(start());
+        Tricklers slow(server->port(), 40);
+        ASSERT_EQ(slow.count(), 40u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them accepted and trickling
+        for (int category = 1; category <= 3; ++category) {
+            auto r = call("Main/get_tolvos", json::array({"en", category, "n", 0, json::array(), json::array(), json::array()}));
+            EXPECT_TRUE(r.ok && isSuccess(r.value)) << r.value.dump();
+        }
+        // Well inside the request deadline (10 s) that would end the tricklers.
+        EXPECT_TRUE(server->signalAndWait(sig, std::chrono::seconds(4))) << "still running after the signal";
+        EXPECT_EQ(server->status(), 0);
+        conn.reset();
+        server.reset();
+    }
+}
+
+TEST_F(ServerIntegrationTest, ASecondServerOnTheSamePortRefusesToStart) {
+    servertest::TempDir otherData;
+    servertest::ServerProcess second(TOLVO_SERVER_BIN, otherData.path().string(), server->port(), true);
+    EXPECT_TRUE(second.signalAndWait(0, std::chrono::seconds(10)));
+    EXPECT_EQ(second.status(), 1);
+    EXPECT_NE(second.banner().find("in use"), std::string::npos) << second.banner();
+    // The first one goes on serving every call.
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(call("Main/init", json::array()).ok);
 }

@@ -6,24 +6,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace servertest {
 
-// tolvo-server run as a child on a free loopback port; stopped with SIGTERM.
+// tolvo-server run as a child on a free loopback port (or `port`); stopped
+// with SIGTERM. With `errorsInBanner` its error output is read as the banner too.
 class ServerProcess {
 public:
-    ServerProcess(const std::string& binary, const std::string& dataDir) {
+    ServerProcess(const std::string& binary, const std::string& dataDir, int port = 0, bool errorsInBanner = false) {
         int out[2];
         if (::pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (errorsInBanner) posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args{binary, "--port", "0", "--data", dataDir};
+        std::vector<std::string> args{binary, "--port", std::to_string(port), "--data", dataDir};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -48,14 +52,37 @@ public:
     int stop() {
         if (pid_ <= 0) return status_;
         ::kill(pid_, SIGTERM);
-        int st = 0;
-        ::waitpid(pid_, &st, 0);
-        pid_ = -1;
-        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return status_;
+        return waitForExit(std::chrono::hours(1)) ? status_ : -1;
     }
+    // Sends `sig` (none with 0) and waits up to `limit` for the exit; false
+    // (and the process killed) when it is still running then.
+    bool signalAndWait(int sig, std::chrono::milliseconds limit) {
+        if (pid_ <= 0) return true;
+        if (sig) ::kill(pid_, sig);
+        if (waitForExit(limit)) return true;
+        ::kill(pid_, SIGKILL);
+        waitForExit(std::chrono::hours(1));
+        return false;
+    }
+    // The exit status once it has ended, or -1.
+    int status() const { return status_; }
 
 private:
+    bool waitForExit(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int st = 0;
+            const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+                return true;
+            }
+            if (r < 0 || std::chrono::steady_clock::now() >= end) return r < 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     // The first line, "listening on ADDRESS:PORT"; bounded wait.
     void readBanner() {
         std::string line;

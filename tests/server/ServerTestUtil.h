@@ -1,5 +1,11 @@
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -26,6 +32,22 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Opens a TCP connection to the server on `port` and sends half a request; -1 on failure.
+inline int openPartialRequest(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const char part[] = "POST /php/fgateway.php HTTP/1.1\r\nHost: x\r\n";
+    ::send(fd, part, sizeof part - 1, MSG_NOSIGNAL);
+    return fd;
+}
 
 // A publish document in the game's own text form.
 inline std::string publishDocument(const std::string& category, const std::string& subcategory, const std::string& solution,

@@ -65,7 +65,7 @@ void ShareTolvo::shareBy(const std::string& button) {
     platform::openUrl(ShareLinks::address(*site, url));
     auto* d = Data::data.get();
     if (!d) return;
-    if (site->counted) d->setSharedTolvo(d->sharedTolvo() + 1);
+    if (site->counted) d->setSharedTolvo(Data::addCounter(d->sharedTolvo(), 1));
     d->trackEvent("share/" + site->label);
 }
 

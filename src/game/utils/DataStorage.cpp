@@ -12,6 +12,7 @@ std::filesystem::path DataStorage::fileCache;
 
 DataStorage::DataStorage() {
     // The platform's own folders: the private one, and the cache the system may clear.
+    platform::Storage::setApplication(FOLDER_NAME, HOME_VARIABLE);
     filePrivate = platform::Storage::privateDir();
     fileCache = platform::Storage::cacheDir();
     platform::trace("DataStorage private folder: " + filePrivate.string());

@@ -1,5 +1,8 @@
 #include "platform/core/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::utf8 {
 
 namespace {
@@ -103,6 +106,19 @@ bool isValid(std::string_view s) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < s.size()) {
+        // Most text is ASCII: eight bytes at a time while no high bit is set.
+        if (i + 8 <= s.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (byteAt(s, i) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t len = wellFormed(s, i, cp);
         if (len == 0) return false;
         i += len;

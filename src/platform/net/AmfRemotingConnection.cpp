@@ -100,10 +100,11 @@ struct AmfRemotingConnection::Pending {
     }
 };
 
-std::string AmfRemotingConnection::gatewayUrlForHost(std::string host) {
+std::string AmfRemotingConnection::gatewayUrlForHost(std::string host, std::string_view path) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     if (host.find("://") == std::string::npos) host = "http://" + host;
-    return host + GATEWAY_PATH;
+    if (!path.empty() && path.front() != '/') host += '/';
+    return host.append(path);
 }
 
 AmfRemotingConnection::AmfRemotingConnection(std::string gatewayUrl, Scheduler& scheduler)

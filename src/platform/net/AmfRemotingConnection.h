@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Scheduler.h"
@@ -24,14 +25,14 @@ namespace platform {
 // here is the same object as that event's info: {level, code, description}.
 class AmfRemotingConnection : public RemotingConnection {
 public:
-    static constexpr const char* GATEWAY_PATH = "/php/fgateway.php";
     // Status codes of the faults and events made here.
     static constexpr const char* CALL_FAILED = "NetConnection.Call.Failed";
     static constexpr const char* CALL_BAD_VERSION = "NetConnection.Call.BadVersion";
     static constexpr const char* CALL_PROHIBITED = "NetConnection.Call.Prohibited";
 
-    // The game web host plus the gateway path ("http://host" -> "http://host/php/fgateway.php").
-    static std::string gatewayUrlForHost(std::string host);
+    // A web host plus the gateway's path on it ("http://host", "/gw" -> "http://host/gw");
+    // a host without a scheme gets "http://".
+    static std::string gatewayUrlForHost(std::string host, std::string_view path);
 
     explicit AmfRemotingConnection(std::string gatewayUrl = {}, Scheduler& scheduler = Scheduler::main());
     ~AmfRemotingConnection() override;

@@ -22,15 +22,28 @@ fs::path& forcedRoot() {
     return p;
 }
 
+struct Application {
+    std::string folder = "app";
+    std::string homeVariable;
+};
+
+Application& application() {
+    static Application a;
+    return a;
+}
+
 fs::path xdg(const char* var, const char* fallback) {
-    if (const char* v = std::getenv(var); v && *v) return fs::path(v) / "tolvo";
+    const std::string& folder = application().folder;
+    if (const char* v = std::getenv(var); v && *v) return fs::path(v) / folder;
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / fallback / "tolvo";
+    return fs::path(home && *home ? home : "/tmp") / fallback / folder;
 }
 
 fs::path root(const char* sub, const char* var, const char* fallback) {
     if (!forcedRoot().empty()) return forcedRoot() / sub;
-    if (const char* h = std::getenv("TOLVO_HOME"); h && *h) return fs::path(h) / sub;
+    const std::string& homeVar = application().homeVariable;
+    if (!homeVar.empty())
+        if (const char* h = std::getenv(homeVar.c_str()); h && *h) return fs::path(h) / sub;
     return xdg(var, fallback);
 }
 
@@ -68,6 +81,13 @@ pid_t writerOf(std::string_view name) {
 bool alive(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
+
+void Storage::setApplication(std::string folder, std::string homeVariable) {
+    // A folder name, never a path that leads elsewhere.
+    if (!folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string::npos)
+        application().folder = std::move(folder);
+    application().homeVariable = std::move(homeVariable);
+}
 
 fs::path Storage::privateDir() { return root("data", "XDG_DATA_HOME", ".local/share"); }
 fs::path Storage::cacheDir() { return root("cache", "XDG_CACHE_HOME", ".cache"); }

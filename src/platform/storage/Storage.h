@@ -8,11 +8,15 @@
 namespace platform {
 
 // The application's two folders and whole-file access to them.
-// Linux: $XDG_DATA_HOME/tolvo and $XDG_CACHE_HOME/tolvo (defaults
-// ~/.local/share and ~/.cache). TOLVO_HOME overrides both with
-// TOLVO_HOME/data and TOLVO_HOME/cache (tests, several players side by side).
+// Linux: $XDG_DATA_HOME/FOLDER and $XDG_CACHE_HOME/FOLDER (defaults
+// ~/.local/share and ~/.cache), FOLDER the name the application gives. The
+// environment variable it names overrides both with VAR/data and VAR/cache
+// (tests, several players side by side).
 class Storage {
 public:
+    // The application's folder name and the variable that overrides both roots
+    // (none: no override); given once by the application before any file is used.
+    static void setApplication(std::string folder, std::string homeVariable = {});
     static std::filesystem::path privateDir();
     static std::filesystem::path cacheDir();
     // Forces both roots (tests); an empty path goes back to the environment.

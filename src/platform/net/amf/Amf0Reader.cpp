@@ -1,6 +1,5 @@
 #include "platform/net/amf/Amf0Reader.h"
 
-#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfError.h"
 
 namespace platform::amf {
@@ -23,7 +22,7 @@ std::string Amf0Reader::shortString(std::size_t& cost) {
     std::size_t len = in_.u16();
     budget_.charge(len);
     cost += len;
-    return utf8::repair(in_.text(len), utf8::Malformed::Replace);
+    return in_.text(len, budget_.limits().malformedText);
 }
 
 std::string Amf0Reader::longString(std::size_t& cost) {
@@ -31,7 +30,7 @@ std::string Amf0Reader::longString(std::size_t& cost) {
     in_.require(len);
     budget_.charge(len);
     cost += len;
-    return utf8::repair(in_.text(len), utf8::Malformed::Replace);
+    return in_.text(len, budget_.limits().malformedText);
 }
 
 void Amf0Reader::members(nlohmann::json& out, std::size_t& cost) {

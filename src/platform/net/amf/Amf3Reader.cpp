@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfError.h"
+#include "platform/net/amf/ObjectTable.h"
 
 namespace platform::amf {
 
@@ -32,11 +32,11 @@ nlohmann::json numberToJson(double d) {
 std::uint32_t Amf3Reader::u29() {
     std::uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
-        auto b = in_.u8();
+        auto b = in_->u8();
         v = (v << 7) | (b & 0x7F);
         if (!(b & 0x80)) return v;
     }
-    return (v << 8) | in_.u8();
+    return (v << 8) | in_->u8();
 }
 
 std::string Amf3Reader::string(std::size_t& cost) {
@@ -46,34 +46,87 @@ std::string Amf3Reader::string(std::size_t& cost) {
         if (i >= strings_.size()) throw AmfError("bad string reference");
         budget_.charge(kValueCost + strings_[i].size());
         cost += kValueCost + strings_[i].size();
-        return strings_[i];
+        return textOf(strings_[i], budget_.limits().malformedText);
     }
     std::size_t len = u >> 1;
     if (len == 0) return {};
-    in_.require(len);
+    in_->require(len);
     budget_.charge(kValueCost + 2 * len);
     cost += kValueCost + len;
-    auto s = utf8::repair(in_.text(len), utf8::Malformed::Replace);
-    strings_.push_back(s);
-    return s;
+    auto raw = in_->take(len);
+    if (!replaying_) strings_.push_back(raw);
+    return textOf(raw, budget_.limits().malformedText);
 }
 
-template <class Body>
-nlohmann::json Amf3Reader::referencable(std::size_t& cost, bool nests, Body body) {
+namespace {
+// Containers count as a level of nesting.
+bool nests(std::uint8_t marker) {
+    return marker == Array || marker == Object || marker == Dictionary || (marker >= VectorInt && marker <= VectorObject);
+}
+}  // namespace
+
+nlohmann::json Amf3Reader::referencable(std::uint8_t marker, std::size_t& cost) {
     auto u = u29();
-    if (!(u & 1)) return objects_.refer(u >> 1, cost);
+    if (!(u & 1)) {
+        const auto i = u >> 1;
+        if (i >= objects_.size()) throw AmfError("bad object reference");
+        const Slot slot = objects_[i];
+        if (!slot.done) throw AmfError("reference to an object still being decoded");
+        ByteReader again = in_->at(slot.position);
+        ByteReader* here = in_;
+        in_ = &again;
+        ++replaying_;
+        struct Restore {
+            Amf3Reader& r;
+            ByteReader* in;
+            ~Restore() {
+                r.in_ = in;
+                --r.replaying_;
+            }
+        } restore{*this, here};
+        std::optional<DepthGuard> depth;
+        if (nests(slot.marker)) depth.emplace(budget_);
+        std::size_t own = kValueCost;
+        nlohmann::json out = body(slot.marker, slot.u, own);
+        cost += own;
+        return out;
+    }
     std::optional<DepthGuard> depth;
-    if (nests) depth.emplace(budget_);
+    if (nests(marker)) depth.emplace(budget_);
     std::size_t own = kValueCost;
-    auto slot = objects_.open();
-    nlohmann::json out = body(u, own);
-    objects_.close(slot, out, own);
+    std::size_t index = objects_.size();
+    if (!replaying_) {
+        budget_.charge(kValueCost);
+        objects_.push_back({marker, u, in_->position(), false});
+    }
+    nlohmann::json out = body(marker, u, own);
+    if (!replaying_) objects_[index].done = true;
     cost += own;
     return out;
 }
 
+nlohmann::json Amf3Reader::body(std::uint8_t marker, std::uint32_t u, std::size_t& own) {
+    switch (marker) {
+        case XmlDoc:
+        case Xml:
+            return text(u, own);
+        case Date:
+            return numberToJson(in_->f64());
+        case Array:
+            return array(u, own);
+        case Object:
+            return object(u, own);
+        case ByteArray:
+            return bytes(u, own);
+        case Dictionary:
+            return dictionary(u, own);
+        default:
+            return vector(marker, u, own);
+    }
+}
+
 nlohmann::json Amf3Reader::value(std::size_t& cost) {
-    auto marker = in_.u8();
+    auto marker = in_->u8();
     budget_.charge(kValueCost);
     cost += kValueCost;
     switch (marker) {
@@ -90,28 +143,21 @@ nlohmann::json Amf3Reader::value(std::size_t& cost) {
             return v;
         }
         case Double:
-            return numberToJson(in_.f64());
+            return numberToJson(in_->f64());
         case String:
             return string(cost);
         case XmlDoc:
         case Xml:
-            return referencable(cost, false, [this](std::uint32_t u, std::size_t& own) { return text(u, own); });
         case Date:
-            return referencable(cost, false, [this](std::uint32_t, std::size_t&) { return numberToJson(in_.f64()); });
         case Array:
-            return referencable(cost, true, [this](std::uint32_t u, std::size_t& own) { return array(u, own); });
         case Object:
-            return referencable(cost, true, [this](std::uint32_t u, std::size_t& own) { return object(u, own); });
         case ByteArray:
-            return referencable(cost, false, [this](std::uint32_t u, std::size_t& own) { return bytes(u, own); });
         case VectorInt:
         case VectorUint:
         case VectorDouble:
         case VectorObject:
-            return referencable(cost, true,
-                                [this, marker](std::uint32_t u, std::size_t& own) { return vector(marker, u, own); });
         case Dictionary:
-            return referencable(cost, true, [this](std::uint32_t u, std::size_t& own) { return dictionary(u, own); });
+            return referencable(marker, cost);
         default:
             throw AmfError("unknown AMF3 type " + std::to_string(marker));
     }
@@ -152,7 +198,7 @@ nlohmann::json Amf3Reader::object(std::uint32_t u, std::size_t& own) {
             for (std::uint32_t i = 0; i < sealed; ++i) t->members.push_back(string(own));
         }
         traits = t;
-        traits_.push_back(traits);
+        if (!replaying_) traits_.push_back(traits);
     }
 
     if (traits->externalizable) {
@@ -178,15 +224,15 @@ nlohmann::json Amf3Reader::object(std::uint32_t u, std::size_t& own) {
 
 nlohmann::json Amf3Reader::text(std::uint32_t u, std::size_t& own) {
     std::size_t len = u >> 1;
-    in_.require(len);
+    in_->require(len);
     own += len;
     budget_.charge(own);
-    return utf8::repair(in_.text(len), utf8::Malformed::Replace);
+    return in_->text(len, budget_.limits().malformedText);
 }
 
 nlohmann::json Amf3Reader::bytes(std::uint32_t u, std::size_t& own) {
     std::size_t len = u >> 1;
-    auto span = in_.take(len);
+    auto span = in_->take(len);
     own += len;
     budget_.charge(own);
     return nlohmann::json::binary(std::vector<std::uint8_t>(span.begin(), span.end()));
@@ -194,7 +240,7 @@ nlohmann::json Amf3Reader::bytes(std::uint32_t u, std::size_t& own) {
 
 nlohmann::json Amf3Reader::vector(std::uint8_t marker, std::uint32_t u, std::size_t& own) {
     std::uint32_t count = u >> 1;
-    in_.u8();  // fixed-length flag
+    in_->u8();  // fixed-length flag
     nlohmann::json out = nlohmann::json::array();
     if (marker == VectorObject) {
         string(own);  // element type name
@@ -202,23 +248,23 @@ nlohmann::json Amf3Reader::vector(std::uint8_t marker, std::uint32_t u, std::siz
         return out;
     }
     std::size_t width = marker == VectorDouble ? 8 : 4;
-    in_.require(static_cast<std::size_t>(count) * width);
+    in_->require(static_cast<std::size_t>(count) * width);
     budget_.charge(static_cast<std::size_t>(count) * kValueCost);
     own += static_cast<std::size_t>(count) * kValueCost;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (marker == VectorInt)
-            out.push_back(static_cast<std::int32_t>(in_.u32()));
+            out.push_back(static_cast<std::int32_t>(in_->u32()));
         else if (marker == VectorUint)
-            out.push_back(in_.u32());
+            out.push_back(in_->u32());
         else
-            out.push_back(numberToJson(in_.f64()));
+            out.push_back(numberToJson(in_->f64()));
     }
     return out;
 }
 
 nlohmann::json Amf3Reader::dictionary(std::uint32_t u, std::size_t& own) {
     std::uint32_t count = u >> 1;
-    in_.u8();  // weak-keys flag
+    in_->u8();  // weak-keys flag
     nlohmann::json out = nlohmann::json::object();
     for (std::uint32_t i = 0; i < count; ++i) {
         auto key = value(own);

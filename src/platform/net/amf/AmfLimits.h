@@ -4,7 +4,12 @@
 
 namespace platform::amf {
 
-// Bounds for decoding bytes from outside. The cost budget is a rough count
+// What the readers make of text that is not well-formed UTF-8: each bad byte
+// as U+FFFD, so it can always go into JSON, or the bytes as they came, for a
+// reader that judges them itself (such text must not be dumped as JSON).
+enum class MalformedText { Repair, Keep };
+
+// Bounds for decoding bytes from outside, and how their text is taken. The cost budget is a rough count
 // of bytes the decoded values take, references included, so a small packet
 // that refers to one big object many times cannot blow up in memory.
 struct AmfLimits {
@@ -12,6 +17,7 @@ struct AmfLimits {
     int maxDepth = 64;                 // nested containers
     std::size_t maxCost = 32u << 20;   // decoded size estimate
     std::size_t maxMessages = 64;      // messages (and headers) per packet
+    MalformedText malformedText = MalformedText::Repair;
 };
 
 // Shared by the AMF0 and AMF3 readers of one packet.

@@ -1,6 +1,5 @@
 #include "platform/net/amf/AmfPacket.h"
 
-#include "platform/core/Utf8.h"
 #include "platform/net/amf/Amf0Reader.h"
 #include "platform/net/amf/Amf3Writer.h"
 #include "platform/net/amf/AmfError.h"
@@ -59,7 +58,7 @@ std::vector<std::uint8_t> encode(const AmfPacket& p, BodyFn body) {
 
 std::string envelopeString(ByteReader& in) {
     std::size_t len = in.u16();
-    return utf8::repair(in.text(len), utf8::Malformed::Replace);
+    return in.text(len, MalformedText::Repair);
 }
 
 // Decodes one header or body value within its stated length.

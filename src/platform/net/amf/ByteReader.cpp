@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfError.h"
 
 namespace platform::amf {
@@ -41,6 +42,12 @@ double ByteReader::f64() {
 std::string ByteReader::text(std::size_t n) {
     auto s = take(n);
     return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+std::string textOf(std::span<const std::uint8_t> bytes, MalformedText malformed) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (malformed == MalformedText::Keep || utf8::isValid(raw)) return std::string(raw);
+    return utf8::repair(raw, utf8::Malformed::Replace);
 }
 
 std::span<const std::uint8_t> ByteReader::take(std::size_t n) {

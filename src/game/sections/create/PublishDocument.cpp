@@ -1,0 +1,85 @@
+#include "game/sections/create/PublishDocument.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Utf8.h"
+#include "platform/net/RemotingConnection.h"
+
+namespace game {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string_view PublishDocument::trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string PublishDocument::cleanAnswer(std::string_view answer) {
+    namespace u = platform::utf8;
+    // Line breaks and the other controls go too: an answer is one line.
+    std::string out = u::sanitize(u::repair(answer, u::Malformed::Drop, u::Nul::Drop), false);
+    std::erase(out, '\t');
+    return out;
+}
+
+std::string PublishDocument::value(std::string_view s) {
+    std::string out;
+    for (char c : trim(s)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string PublishDocument::text() const {
+    auto line = [](const char* tag, std::string_view v) {
+        return std::string("  <") + tag + ">" + value(v) + "</" + tag + ">\n";
+    };
+    std::string out = "<tolvo>\n";
+    out += line("category", std::to_string(category));
+    out += line("subcategory", std::to_string(subcategory));
+    out += line("solution", solution);
+    out += line("language", language);
+    out += line("drawing", drawing);
+    out += "</tolvo>";
+    return out;
+}
+
+std::optional<PublishDocument::Published> PublishDocument::readResult(const nlohmann::json& result) {
+    if (!result.is_object() || !platform::isSuccess(result)) return std::nullopt;
+    auto data = result.find("data");
+    if (data == result.end() || !data->is_object()) return std::nullopt;
+    auto id = data->find("id");
+    auto share = data->find("share");
+    if (id == data->end() || share == data->end() || !share->is_string()) return std::nullopt;
+    Published p;
+    if (id->is_number_integer()) {
+        const auto v = id->get<std::int64_t>();
+        if (id->is_number_unsigned() && id->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
+        if (v < 1 || v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+        p.id = static_cast<std::int32_t>(v);
+    } else if (id->is_number_float()) {
+        const double v = id->get<double>();
+        if (!std::isfinite(v) || std::floor(v) != v || v < 1 || v > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        p.id = static_cast<std::int32_t>(v);
+    } else {
+        return std::nullopt;
+    }
+    p.share = share->get<std::string>();
+    if (p.share.empty()) return std::nullopt;
+    return p;
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// The riddle as the game sends it to be published: an element `tolvo` with
+// category, subcategory, solution, language and drawing, one child a line.
+struct PublishDocument {
+    int category = 0;
+    int subcategory = 0;
+    std::string solution;
+    std::string language;
+    std::string drawing;  // packed
+
+    // Seven lines joined by "\n", no declaration; values trimmed and escaped.
+    std::string text() const;
+
+    // Space, tab, CR and LF off both ends.
+    static std::string_view trim(std::string_view s);
+    // Whether nothing but space, tab, CR and LF is left.
+    static bool blank(std::string_view s) { return trim(s).empty(); }
+    // The answer fit to send: invalid UTF-8 and control characters dropped.
+    static std::string cleanAnswer(std::string_view answer);
+    // A value as written: trimmed, with "&", "<" and ">" escaped.
+    static std::string value(std::string_view s);
+
+    // What a successful publish answers.
+    struct Published {
+        std::int32_t id = 0;
+        std::string share;
+    };
+    // The id and share code of a result that counts as a success: errorcode 0,
+    // `data` with a whole-number id from 1 within 32 bits and a text share code.
+    static std::optional<Published> readResult(const nlohmann::json& result);
+};
+
+}  // namespace game
