@@ -509,6 +509,10 @@ void Tolvo::restartCreate() {
     if (createProcess) createProcess->restart();
 }
 
+void Tolvo::showStudioLogo(bool on) {
+    if (auto* logo = backgroundClip ? backgroundClip->getChildByName("logo") : nullptr) logo->setVisible(on);
+}
+
 const platform::NumberFormat& Tolvo::numberFormat() const {
     static const platform::NumberFormat fallback = countFormat();
     return numberF ? *numberF : fallback;

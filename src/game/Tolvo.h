@@ -113,6 +113,7 @@ public:
     const platform::NumberFormat& numberFormat() const override;
     double screenWidth() const override { return WIDTH; }
     double screenHeight() const override { return HEIGHT; }
+    void showStudioLogo(bool on) override;
 
     // The section of a name (the field of that name), or null.
     std::shared_ptr<LiquidComponent> sectionNamed(const std::string& name) const;

@@ -221,6 +221,9 @@ TEST_F(MyTolvoTest, ManyRowsScroll) {
     advance(1600);
     EXPECT_EQ(rows().size(), 12u);
     EXPECT_TRUE(screen().sBar->visible());
+    // A tap on a row of a list that scrolls still opens its replay.
+    ASSERT_TRUE(host->tap(*rows()[2]->getChildByName("bView")));
+    EXPECT_EQ(text(screen(), "myTolvoName"), "r2");
 }
 
 TEST_F(MyTolvoTest, ReplayBackAndShare) {

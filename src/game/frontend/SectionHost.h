@@ -42,6 +42,10 @@ public:
     // Virtual screen size of the last layout.
     virtual double screenWidth() const = 0;
     virtual double screenHeight() const = 0;
+
+    // Shows or hides the studio's small logo at the bottom of the backdrop
+    // (a screen whose panels sit over it hides it while it shows).
+    virtual void showStudioLogo(bool on) { (void)on; }
 };
 
 }  // namespace game

@@ -88,7 +88,12 @@ void MyTolvo::setScreenSize(int width, int height) {
     gotoAndStop(wide ? 1 : 2);
     placeTopLeft(getChildByName("bBack"), wide ? -416 : -316, wide ? 298 : 418);
     placeTopLeft(getChildByName("bShare"), wide ? 182 : 82, wide ? 298 : 418);
-    if (auto* name = getChildByName("myTolvoName")) name->setPosition(wide ? -344 : -244, wide ? -188 : -274);
+    if (auto* name = child<TextField>("myTolvoName")) {
+        const double x = wide ? -344 : -244;
+        name->setPosition(x, wide ? -188 : -274);
+        // As wide as to centre the caption over the replay.
+        name->setBoxSize(-2 * x, name->boxHeight());
+    }
     if (auto* h = holder()) {
         h->setPosition(wide ? -406 : -326, wide ? -178 : -258);
         h->setScale(wide ? 1 : 0.8);
