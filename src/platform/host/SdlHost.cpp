@@ -412,8 +412,8 @@ int SdlHost::run(int frames) {
         last = now;
         if (frames > 0 && clock.frameCount() - startFrame >= static_cast<std::uint64_t>(frames)) break;
         // Sleep until the next frame tick, waking early for input.
-        double wait = clock.nextFrameTime() - clock.now();
-        if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(wait, 100.0)));
+        double wait = hostRuntime::nextWake() - clock.now();
+        if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
     return 0;
 }

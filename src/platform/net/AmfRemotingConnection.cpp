@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -111,7 +112,9 @@ AmfRemotingConnection::AmfRemotingConnection(std::string gatewayUrl, Scheduler& 
     : scheduler_(scheduler), url_(std::move(gatewayUrl)) {
     globalInit();
     multi_ = curl_multi_init();
-    frameHandler_ = scheduler_.addFrameHandler(Scheduler::Phase::Network, Callback::keyed(this, &pollKey, [this] { poll(); }));
+    frameHandler_ = scheduler_.addFrameHandler(
+        Scheduler::Phase::Network, Callback::keyed(this, &pollKey, [this] { poll(); }),
+        [this] { return pending_.empty() ? std::numeric_limits<double>::infinity() : 0.0; });
 }
 
 AmfRemotingConnection::~AmfRemotingConnection() {
