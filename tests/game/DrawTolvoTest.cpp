@@ -233,12 +233,22 @@ TEST_F(DrawTolvoTest, FiveCardsReplayFourLaidOutForFour) {
     std::string drawing;
     for (int i = 0; i < 5; ++i) drawing += (i ? "X" : "") + strokeOf(10);
     player->init(drawing);
-    // 190 units per card across the width less 60, or 300 units in the height allowed.
-    EXPECT_NEAR(player->scaleX(), 1 / std::max(190.0 * 4 / (800 - 60), 300.0 / 400), 1e-9);
+    // A row of four tilted cards, 897.54 units, fits the width less 60 (740): the width decides.
+    EXPECT_NEAR(player->scaleX(), 0.824479, 1e-6);
     ASSERT_TRUE(runUntilComplete());
     EXPECT_EQ(player->currCard(), 4);
     EXPECT_EQ(player->pieceCount(), 5u);
     EXPECT_EQ(player->card(3)->name(), "card3");
+}
+
+TEST(DrawTolvoRowTest, TheRowMeasuresItsTiltedCardsAndTheCardBeingDrawn) {
+    // A finished card is 273 x 316.5 at scale 0.75, 309.54 x 347.41 tilted by 7 degrees;
+    // its neighbours stand 196 apart. The card being drawn is 309.4 x 358.7 at scale 0.85.
+    const double widths[] = {309.5367, 505.5367, 701.5367, 897.5367};
+    for (int n = 1; n <= 4; ++n) EXPECT_NEAR(DrawTolvo::rowWidth(n), widths[n - 1], 1e-4) << n;
+    EXPECT_NEAR(DrawTolvo::rowWidth(9), widths[3], 1e-4);
+    // 347.41 and 8 above and below the row's middle.
+    EXPECT_NEAR(DrawTolvo::rowHeight(), 363.4112, 1e-4);
 }
 
 TEST_F(DrawTolvoTest, LayoutNeverDividesByZero) {
@@ -475,6 +485,20 @@ TEST(CardArtTest, EveryPointOfTheTutorialRangeLiesOnTheCard) {
     auto b = bg->getBounds(face.get());
     EXPECT_LE(b.x, card::LEFT);
     EXPECT_GE(b.right(), -card::LEFT);
+    // The mask is the drawable face, 340 x 398, which the inner border line surrounds.
+    auto mask = card::basicCard()->getBounds(nullptr);
+    EXPECT_EQ(mask, (platform::Rect{-170, -199, 340, 398}));
+    int borders = 0;
+    for (const auto& c : face->child<Sprite>("bg")->graphics().commands()) {
+        auto* r = std::get_if<Graphics::RectCmd>(&c);
+        if (!r || r->w >= card::WIDTH) continue;  // the card itself and its shadow
+        ++borders;
+        EXPECT_LT(r->x, mask.left());
+        EXPECT_GT(r->x + r->w, mask.right());
+        EXPECT_LT(r->y, mask.top());
+        EXPECT_GT(r->y + r->h, mask.bottom());
+    }
+    EXPECT_EQ(borders, 1);
 }
 
 }  // namespace

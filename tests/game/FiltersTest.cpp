@@ -145,25 +145,29 @@ TEST_F(FiltersTest, RowsNameTheCategoriesInTheCurrentLanguage) {
 }
 
 TEST_F(FiltersTest, TheBarShrinksOnNarrowScreensAndStretchesItsBackings) {
-    for (int width : {960, 400, 200}) {
-        bar->setScreenSize(width, 600);
+    // The options are 472.4 wide at scale 1, their first indicator at 132.17.
+    struct Case {
+        int width;
+        double scale, x, titleWidth;
+        double popupX, popupScale, pointerX;
+    };
+    for (auto c : std::vector<Case>{// Room to spare: natural size, centred; the pop-up under the first indicator.
+                                    {960, 1, 243.8, 602.2864, 375.9729, 1, 18},
+                                    // (400 - 30) / 472.4; the pop-up kept 10 from the edge, pointing back at it.
+                                    {400, 0.783235, 15, 295.7790, 10, 1, 126.5223},
+                                    // The pop-up too is scaled to the width less 20.
+                                    {200, 0.359865, 15, 144.0065, 10, 0.473684, 128.9691}}) {
+        bar->setScreenSize(c.width, 600);
         auto* options = bar->filterOptions;
-        const double s = options->scaleX();
-        EXPECT_LE(s, 1);
-        options->setScale(1);
-        const double natural = options->width();
-        options->setScale(s);
-        if (width >= 30 + natural)
-            EXPECT_EQ(s, 1) << width;
-        else
-            EXPECT_NEAR(s, (width - 30) / natural, 1e-9) << width;
-        EXPECT_NEAR(options->x(), (width - options->width()) / 2, 1e-9);
-        const double titleW = options->x() + s * (indicator("f2")->x() + 30 + indicator("fSafe")->x()) / 2;
-        EXPECT_NEAR(bar->filterTitle->width(), titleW, 1e-6);
-        EXPECT_NEAR(bar->filterBackground->x(), titleW + 4, 1e-6);
-        EXPECT_NEAR(bar->filterBackground->x() + bar->filterBackground->width(), width, 1e-6);
-        EXPECT_NEAR(bar->filterPopup->x(), options->x() + s * indicator("f0")->x(), 1e-9);
-        EXPECT_NEAR(bar->tapa->width(), width, 1e-6);
+        EXPECT_NEAR(options->scaleX(), c.scale, 1e-6) << c.width;
+        EXPECT_NEAR(options->x(), c.x, 1e-4) << c.width;
+        EXPECT_NEAR(bar->filterTitle->width(), c.titleWidth, 1e-4) << c.width;
+        EXPECT_NEAR(bar->filterBackground->x(), c.titleWidth + 4, 1e-4) << c.width;
+        EXPECT_NEAR(bar->filterBackground->x() + bar->filterBackground->width(), c.width, 1e-6);
+        EXPECT_NEAR(bar->filterPopup->x(), c.popupX, 1e-4) << c.width;
+        EXPECT_NEAR(bar->filterPopup->scaleX(), c.popupScale, 1e-6) << c.width;
+        EXPECT_NEAR(bar->filterPopup->getChildByName("pointer")->x(), c.pointerX, 1e-4) << c.width;
+        EXPECT_NEAR(bar->tapa->width(), c.width, 1e-6);
     }
 }
 

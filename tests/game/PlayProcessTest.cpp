@@ -162,6 +162,9 @@ public:
     const platform::NumberFormat& numberFormat() const override { return format_; }
     double screenWidth() const override { return w_; }
     double screenHeight() const override { return h_; }
+    void showStudioLogo(bool on) override { logo.push_back(on); }
+
+    std::vector<bool> logo;
 
 private:
     double w_, h_;
@@ -211,6 +214,15 @@ TEST_F(PlayProcessTest, PanelsComeInFromBeyondTheScreenOfTheirHost) {
         EXPECT_DOUBLE_EQ(section->loadingTolvo->x(), -w) << "the loading panel has gone out";
         leave();
     }
+}
+
+TEST_F(PlayProcessTest, TheStudioLogoHidesWhileThePanelsAreOverIt) {
+    FakeHost app(960, 600);
+    section->setHost(&app);
+    enter();
+    EXPECT_EQ(app.logo, std::vector<bool>{false});
+    leave();
+    EXPECT_EQ(app.logo, (std::vector<bool>{false, true}));
 }
 
 TEST_F(PlayProcessTest, TheBonusAndTheBadgeComeFromWholeMilliseconds) {
@@ -488,17 +500,18 @@ TEST_F(PlayProcessTest, ChecksRestartOnlyForADifferentRiddle) {
 TEST_F(PlayProcessTest, PanelsDockAtTheBottomAndTheDrawingFillsTheRest) {
     enter();
     host.advance(200);
-    auto& box = *section->solveBox;
-    auto b = box.getBounds(nullptr);
-    const double bw = b.width * box.scaleX(), bh = b.height * box.scaleY();
-    const double m = std::max(0.0, (960 - bw) / 2);
-    EXPECT_NEAR(section->solveBoxPos.x, -480 + m - b.x * box.scaleX(), 1e-6);
-    EXPECT_NEAR(section->solveBoxPos.y, 300 - bh - b.y * box.scaleY() - std::min(m, 20.0), 1e-6);
-    const double top = -300 + 140, bottom = section->solveBoxPos.y + b.y * box.scaleY();
-    EXPECT_NEAR(section->drawTolvo->y(), (top + bottom) / 2, 1e-6);
-    EXPECT_NEAR(section->drawTolvo->verticalSpace(), 0.8 * (bottom - top), 1e-6);
-    EXPECT_NEAR(section->timeStampPos.y, section->solvedPos.y - 73, 1e-9);
-    EXPECT_NEAR(section->timeStampPos.x, section->solvedPos.x + (section->solved->compact ? 185 : 135), 1e-9);
+    // At 960 x 600 the wide answer panel, 776 x 184.5 with its shadow from (-394, -50),
+    // is centred and stands 20 above the bottom edge.
+    EXPECT_NEAR(section->solveBoxPos.x, 6, 1e-6);
+    EXPECT_NEAR(section->solveBoxPos.y, 145.5, 1e-6);
+    // The drawing gets the whole room from 140 below the top to the panel's top edge at 95.5.
+    EXPECT_NEAR(section->drawTolvo->y(), -32.25, 1e-6);
+    EXPECT_NEAR(section->drawTolvo->verticalSpace(), 255.5, 1e-6);
+    EXPECT_NEAR(section->solvedPos.x, 0, 1e-6);
+    EXPECT_NEAR(section->solvedPos.y, 31.5, 1e-6);
+    EXPECT_FALSE(section->solved->compact);
+    EXPECT_NEAR(section->timeStampPos.x, 135, 1e-9);
+    EXPECT_NEAR(section->timeStampPos.y, -41.5, 1e-9);
     // The two panels sit at child positions 2 and 5.
     EXPECT_EQ(section->getChildIndex(section->solveBox.get()), PlayProcess::SOLVE_BOX_INDEX);
     EXPECT_EQ(section->getChildIndex(section->solved.get()), PlayProcess::SOLVED_INDEX);

@@ -324,6 +324,39 @@ TEST_F(SolveBoxTest, HintComesBackOnlyWhileAHintIsLeftToBuy) {
     }
 }
 
+// In both layouts of both panels the hint bubble, even for a long answer,
+// leaves the subcategory line readable.
+TEST_F(SolveBoxTest, TheHintBubbleLeavesTheSubcategoryLineClear) {
+    struct Case {
+        bool big;
+        int w, h;
+    };
+    data->setHintPoints(100);
+    for (auto c : std::vector<Case>{{true, 960, 600}, {true, 800, 700}, {false, 800, 480}, {false, 480, 800}}) {
+        SCOPED_TRACE(std::string(c.big ? "big " : "small ") + std::to_string(c.w) + "x" + std::to_string(c.h));
+        give("the lord of the rings");
+        std::shared_ptr<SolveBox> box;
+        if (c.big)
+            box = show<game::SolveBoxBig>();
+        else
+            box = show<game::SolveBoxSmall>();
+        box->categoryBox->setText("a movie with a long name");
+        box->setScreenSize(c.w, c.h);
+        ASSERT_TRUE(host.tap(*box->bHint));
+        ASSERT_TRUE(box->hintBox->visible());
+        const auto bubble = box->hintBox->getChildByName("bg")->getBounds(&host.stage());
+        auto* line = box->categoryBox;
+        const auto text = platform::Rect{line->x(), line->y(), line->textWidth(), line->boxHeight()};
+        const auto a = box->localToGlobal({text.left(), text.top()});
+        const auto z = box->localToGlobal({text.right(), text.bottom()});
+        const platform::Rect onStage{a.x, a.y, z.x - a.x, z.y - a.y};
+        EXPECT_TRUE(bubble.intersected(onStage).isEmpty())
+            << "bubble " << bubble.x << "," << bubble.y << " " << bubble.width << "x" << bubble.height << " line " << onStage.x
+            << "," << onStage.y << " " << onStage.width << "x" << onStage.height;
+        holder->removeChild(box.get());
+    }
+}
+
 TEST_F(SolveBoxTest, TheSubcategoryShowsInLowerCaseOrKeepsItsText) {
     give("cat", "10");
     auto box = show<game::SolveBoxBig>();
@@ -357,18 +390,34 @@ TEST_F(SolveBoxTest, BigLayoutThresholds) {
         int w, h;
         bool compact;
     };
+    // The named positions of the two layouts.
+    struct Place {
+        int frame;
+        double hintX, hintY, okX, passX, reportX, reportY, categoryX, inputX, backgroundX, pointingX;
+    };
+    const Place wide{1, -473, 17, 113, 219, 336, 69, -262, -367, -375, -385};
+    const Place compact{2, -330, -85, 143, 249, -341, 127, -232, -337, -345, -355};
     auto box = show<game::SolveBoxBig>();
     for (auto c : std::vector<Case>{{800, 700, true}, {899, 601, true}, {900, 601, false}, {899, 600, false}, {960, 600, false}}) {
         box->setScreenSize(c.w, c.h);
-        const auto& l = c.compact ? game::SolveBoxBig::COMPACT : game::SolveBoxBig::WIDE;
+        const Place& l = c.compact ? compact : wide;
         EXPECT_EQ(box->compact, c.compact) << c.w << "x" << c.h;
-        EXPECT_EQ(box->background->currentFrame(), l.backgroundFrame);
-        EXPECT_EQ(box->bHint->x(), l.hint.x);
-        EXPECT_EQ(box->bHint->y(), l.hint.y);
-        EXPECT_EQ(box->bReport->x(), l.report.x);
+        EXPECT_EQ(box->background->currentFrame(), l.frame);
+        EXPECT_EQ(box->bHint->x(), l.hintX);
+        EXPECT_EQ(box->bHint->y(), l.hintY);
+        EXPECT_EQ(box->bReport->x(), l.reportX);
+        EXPECT_EQ(box->bReport->y(), l.reportY);
         EXPECT_EQ(box->bOk->x(), l.okX);
         EXPECT_EQ(box->bPass->x(), l.passX);
-        EXPECT_EQ(box->hand->x(), l.hint.x + 43);
+        EXPECT_EQ(box->categoryBox->x(), l.categoryX);
+        EXPECT_EQ(box->inputBox->x(), l.inputX);
+        EXPECT_EQ(box->background->x(), l.backgroundX);
+        EXPECT_EQ(box->pointingHand->x(), l.pointingX);
+        // The answer's frame starts before the field, so the text sits inside it.
+        const auto frame = box->space()->getBounds(box.get());
+        EXPECT_LT(frame.left(), box->inputBox->x());
+        EXPECT_GT(frame.right(), box->inputBox->x() + box->inputBox->boxWidth());
+        EXPECT_EQ(box->hand->x(), l.hintX + 43);
         EXPECT_LE(box->scaleX(), 1);
         EXPECT_NEAR(box->bReport->scaleX(), c.compact ? 1 / box->scaleX() : 1, 1e-9);
         // Docking reads the background's frame only.
@@ -386,12 +435,15 @@ TEST_F(SolveBoxTest, SmallLayoutThresholds) {
     auto box = show<game::SolveBoxSmall>();
     for (auto c : std::vector<Case>{{520, 600, false}, {510, 600, true}, {500, 600, true}, {800, 480, false}}) {
         box->setScreenSize(c.w, c.h);
-        const auto& l = c.compact ? game::SolveBoxSmall::COMPACT : game::SolveBoxSmall::WIDE;
+        // Wide: hint (267, -34), pass (374, -34), report (592, -34), frame 2; compact: (-251, 74), (-144, 74), (149, 74), frame 1.
         EXPECT_EQ(box->compact, c.compact) << c.w << "x" << c.h;
-        EXPECT_EQ(box->background->currentFrame(), l.backgroundFrame);
-        EXPECT_EQ(box->bHint->x(), l.hint.x);
-        EXPECT_EQ(box->bPass->y(), l.pass.y);
-        EXPECT_EQ(box->bReport->x(), l.report.x);
+        EXPECT_EQ(box->background->currentFrame(), c.compact ? 1 : 2);
+        EXPECT_EQ(box->bHint->x(), c.compact ? -251 : 267);
+        EXPECT_EQ(box->bHint->y(), c.compact ? 74 : -34);
+        EXPECT_EQ(box->bPass->x(), c.compact ? -144 : 374);
+        EXPECT_EQ(box->bPass->y(), c.compact ? 74 : -34);
+        EXPECT_EQ(box->bReport->x(), c.compact ? 149 : 592);
+        EXPECT_EQ(box->bReport->y(), c.compact ? 74 : -34);
         // Scaled to fit the width less 10: it may grow.
         auto drawn = box->contentExtent();
         EXPECT_LE(drawn.width * box->scaleX(), c.w - 10 + 1e-6);

@@ -17,21 +17,23 @@ using platform::Shape;
 using platform::Sprite;
 
 bool contains(double x, double y) {
-    const double hx = WIDTH / 2, hy = HEIGHT / 2;
+    const double hx = FACE_WIDTH / 2, hy = FACE_HEIGHT / 2;
     if (!(std::abs(x) <= hx && std::abs(y) <= hy)) return false;
     // Inside the corner squares only the quarter circle counts.
-    const double cx = std::abs(x) - (hx - CORNER), cy = std::abs(y) - (hy - CORNER);
+    const double cx = std::abs(x) - (hx - FACE_CORNER), cy = std::abs(y) - (hy - FACE_CORNER);
     if (cx <= 0 || cy <= 0) return true;
-    return cx * cx + cy * cy <= CORNER * CORNER;
+    return cx * cx + cy * cy <= FACE_CORNER * FACE_CORNER;
 }
 
 namespace {
 
 void face(platform::Graphics& g) {
     cardPanel(g, LEFT, TOP, WIDTH, HEIGHT, CORNER);
-    // A faint margin line, like a good sheet of drawing paper.
+    // A faint margin line just outside the drawable face, like a good sheet of drawing paper.
+    constexpr double gap = 2;
     g.lineStyle(2, pal::skyLight, 1);
-    g.drawRoundRect(LEFT + 10, TOP + 10, WIDTH - 20, HEIGHT - 20, 2 * (CORNER - 6), 2 * (CORNER - 6));
+    g.drawRoundRect(FACE_LEFT - gap, FACE_TOP - gap, FACE_WIDTH + 2 * gap, FACE_HEIGHT + 2 * gap,
+                    2 * (FACE_CORNER + gap), 2 * (FACE_CORNER + gap));
     g.noLine();
 }
 
@@ -82,7 +84,7 @@ std::shared_ptr<MovieClip> oneCard() {
 std::shared_ptr<MovieClip> basicCard() {
     auto clip = std::make_shared<MovieClip>(1);
     clip->setName("BasicCard");
-    roundRect(clip->graphics(), LEFT, TOP, WIDTH, HEIGHT, CORNER, pal::white);
+    roundRect(clip->graphics(), FACE_LEFT, FACE_TOP, FACE_WIDTH, FACE_HEIGHT, FACE_CORNER, pal::white);
     return clip;
 }
 

@@ -6,22 +6,31 @@
 #include "platform/display/Sprite.h"
 
 // The riddle card: its face, its mask, the painting hand and the new-card
-// animation. The face's natural size defines the card units every drawing
-// is recorded and replayed in: origin at the centre, y growing downward.
+// animation. Drawings are recorded and replayed in card units: origin at the
+// centre, y growing downward. Strokes show on the drawable face only, which
+// lies inside the card's thin inner border.
 namespace game::art::cardart {
 
-inline constexpr double WIDTH = 344;
-inline constexpr double HEIGHT = 404;
+// The whole card.
+inline constexpr double WIDTH = 364;
+inline constexpr double HEIGHT = 422;
 inline constexpr double CORNER = 16;
 inline constexpr double LEFT = -WIDTH / 2;
 inline constexpr double TOP = -HEIGHT / 2;
+// The drawable face (the mask), which holds every recorded point (x -166 to
+// 162, y -195 to 186) with room for the pen's width.
+inline constexpr double FACE_WIDTH = 340;
+inline constexpr double FACE_HEIGHT = 398;
+inline constexpr double FACE_CORNER = 10;
+inline constexpr double FACE_LEFT = -FACE_WIDTH / 2;
+inline constexpr double FACE_TOP = -FACE_HEIGHT / 2;
 
-// Whether a point in card units lies on the card's rounded face.
+// Whether a point in card units lies on the drawable face.
 bool contains(double x, double y);
 
 // `OneCard`: a clip whose child `bg` is the face, registration at the centre.
 std::shared_ptr<platform::MovieClip> oneCard();
-// `BasicCard`: the face's shape, filled, for masking a drawing to the card.
+// `BasicCard`: the drawable face, filled, for masking a drawing to it.
 std::shared_ptr<platform::MovieClip> basicCard();
 
 // `PaintingHand`: the mascot holding a crayon whose tip is at the origin.

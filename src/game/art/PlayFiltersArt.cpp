@@ -21,9 +21,9 @@ using platform::TextField;
 
 namespace {
 
-constexpr double CHIP_R = 18;
+constexpr double CHIP_R = FILTER_POINTER_X;
 constexpr double SAFE_X = 430;
-constexpr double POPUP_W = 380;
+constexpr double POPUP_W = FILTER_POPUP_WIDTH;
 constexpr double ROW_H = 62;
 constexpr double FILTER_MIDDLE = FILTER_BAR_HIDDEN + (FILTER_BAR_HEIGHT - FILTER_BAR_HIDDEN - 4) / 2;
 
@@ -143,8 +143,12 @@ void buildFilters(MovieClip& bar) {
     const double h = 24 + rows * ROW_H + 14;
     auto& g = popup->graphics();
     softShadow(g, 0, 10, POPUP_W, h, 26, 6, 14, 0.22);
-    polygon(g, {{CHIP_R - 14, 12}, {CHIP_R + 14, 12}, {CHIP_R, -4}}, pal::white);
     roundRect(g, 0, 10, POPUP_W, h, 26, pal::white);
+    // The pointer up to the first indicator; the layout moves it when the pop-up has to move.
+    auto pointer = newShape("pointer");
+    polygon(pointer->graphics(), {{-14, 12}, {14, 12}, {0, -4}}, pal::white);
+    pointer->setX(CHIP_R);
+    popup->addChild(pointer);
     // The safe row stands apart from the categories.
     roundRect(g, 16, 22 + 3 * ROW_H + 4, POPUP_W - 32, 2, 1, pal::slateFaint);
     for (int i = 0; i < 3; ++i) {

@@ -65,14 +65,14 @@ std::shared_ptr<MovieClip> spaceClip(double w, double h) {
         });
 }
 
-std::shared_ptr<TextField> answerField(const platform::Rect& frame, double size) {
-    const double x = frame.x, y = frame.y, w = frame.width, h = frame.height;
-    auto t = textField("inputBox", {.size = size, .letterSpacing = 0.3}, {.x = x + 12, .y = y, .width = w - 24, .height = h});
+// The answer field itself, at `field`; its frame reaches ANSWER_INSET beyond it on either side.
+std::shared_ptr<TextField> answerField(const platform::Rect& field, double size) {
+    auto t = textField("inputBox", {.size = size, .letterSpacing = 0.3}, field);
     t->setType(TextFieldType::Input);
     t->setSelectable(true);
     t->setMaxChars(60);
     t->setText("Type answer here");
-    centerTextOn(*t, y + h / 2);
+    centerTextOn(*t, field.y + field.height / 2);
     return t;
 }
 
@@ -179,18 +179,20 @@ void sticker(Graphics& g, double cx, double cy, double r) {
 void buildSolveBoxBig(MovieClip& box, const AnswerButtons& buttons) {
     const BigAnswerLayout& l = BIG_ANSWER_WIDE;
     box.setTotalFrames(1);
-    // Background-local shapes: the input sits at (8, 8) in both layouts.
+    // Background-local shapes: the field's frame starts ANSWER_INSET before the field, the
+    // panel's edge 8 before the frame, in both layouts.
+    const double frameX = l.inputX - ANSWER_INSET - l.backgroundX;
     auto background = twoFrames(
         "background",
-        [](Graphics& g) {
-            panelShape(g, 0, -50, 750, 168, 28);
+        [frameX](Graphics& g) {
+            panelShape(g, frameX - 8, -50, 758 - frameX, 168, 28);
             sticker(g, 86, -24, 16);
         },
         // The compact layout puts the hint button where the sticker would be.
-        [](Graphics& g) { panelShape(g, 0, -102, 690, 272, 28); });
+        [frameX](Graphics& g) { panelShape(g, frameX - 8, -102, 698 - frameX, 272, 28); });
     background->setPosition(l.backgroundX, 0);
     auto space = spaceClip(466, 56);
-    space->setPosition(8, 8);
+    space->setPosition(frameX, 8);
     background->addChild(space);
     box.addChild(background);
 
@@ -198,7 +200,7 @@ void buildSolveBoxBig(MovieClip& box, const AnswerButtons& buttons) {
                               {.x = l.categoryX, .y = -40, .width = 360, .height = 30});
     category->setText("");
     box.addChild(category);
-    box.addChild(answerField({.x = l.inputX, .y = 8, .width = 466, .height = 56}, 26));
+    box.addChild(answerField({.x = l.inputX, .y = 8, .width = 466 - 2 * ANSWER_INSET, .height = 56}, 26));
 
     if (auto& ok = buttons.ok) {
         button::fillPill(*ok, "bOk", {.color = pal::green, .width = 86, .height = 56, .fontSize = 24});
@@ -256,7 +258,8 @@ void buildSolveBoxSmall(MovieClip& box, const AnswerButtons& buttons) {
     auto mark = newShape("sticker");
     sticker(mark->graphics(), -234, -71, 15);
     box.addChild(mark);
-    box.addChild(answerField({.x = -251, .y = -34, .width = 360, .height = 70}, 30));
+    box.addChild(
+        answerField({.x = -251 + ANSWER_INSET, .y = -34, .width = 360 - 2 * ANSWER_INSET, .height = 70}, 30));
 
     if (auto& ok = buttons.ok) {
         button::fillPill(*ok, "bOk", {.color = pal::green, .width = 120, .height = 70, .fontSize = 28});

@@ -24,6 +24,8 @@ struct BigAnswerLayout {
     double backgroundX;
     int backgroundFrame;
     double pointingHandX;
+    // Where the hint bubble's tip points from, above the subcategory line so both stay readable.
+    double hintTipY;
 };
 inline constexpr BigAnswerLayout BIG_ANSWER_WIDE{.compact = false,
                                                  .hint = {.x = -473, .y = 17},
@@ -34,7 +36,8 @@ inline constexpr BigAnswerLayout BIG_ANSWER_WIDE{.compact = false,
                                                  .inputX = -367,
                                                  .backgroundX = -375,
                                                  .backgroundFrame = 1,
-                                                 .pointingHandX = -385};
+                                                 .pointingHandX = -385,
+                                                 .hintTipY = -54};
 inline constexpr BigAnswerLayout BIG_ANSWER_COMPACT{.compact = true,
                                                     .hint = {.x = -330, .y = -85},
                                                     .okX = 143,
@@ -44,7 +47,8 @@ inline constexpr BigAnswerLayout BIG_ANSWER_COMPACT{.compact = true,
                                                     .inputX = -337,
                                                     .backgroundX = -345,
                                                     .backgroundFrame = 2,
-                                                    .pointingHandX = -355};
+                                                    .pointingHandX = -355,
+                                                    .hintTipY = -105};
 
 // One layout of the small answer panel.
 struct SmallAnswerLayout {
@@ -65,6 +69,8 @@ inline constexpr SmallAnswerLayout SMALL_ANSWER_COMPACT{.compact = true,
                                                         .report = {.x = 149, .y = 74},
                                                         .backgroundFrame = 1};
 
+// The answer's text starts this far inside its frame `space`.
+inline constexpr double ANSWER_INSET = 12;
 // Frames of the answer field's frame `space`: calm, and red after a miss.
 inline constexpr int SPACE_NORMAL = 1;
 inline constexpr int SPACE_MISSED = 2;

@@ -165,7 +165,8 @@ void PlayProcess::setScreenSize2(int width, int height) {
         const double bottom = solveBoxPos.y + sb.y;
         const double room = std::max(1.0, bottom - top);
         drawTolvo->setY((top + bottom) / 2);
-        drawTolvo->setVerticalSpace(onSmallScreen ? room : 0.8 * room);
+        // The player fits its whole row, tilt included, into the room it is given.
+        drawTolvo->setVerticalSpace(room);
     }
 
     dock(*solved, solvedPos, solvedSlide_);
@@ -178,6 +179,8 @@ void PlayProcess::setScreenSize2(int width, int height) {
 // --- entry and the next riddle ---
 
 void PlayProcess::init() {
+    // The answer and result panels dock where the studio's logo lies.
+    if (auto* h = host()) h->showStudioLogo(false);
     if (loadingTolvo)
         if (auto* t = loadingTolvo->child<TextField>("loadingTolvo")) t->setText(Copies::getCopy("loadingTolvo"));
     dispatchEvent(SHOW_FILTERS);
@@ -553,6 +556,7 @@ void PlayProcess::generateCelebration() {
 }
 
 void PlayProcess::dispose() {
+    if (auto* h = host()) h->showStudioLogo(true);
     tweener().killDelayedCallsTo(this, &PlayProcess::showMultiplier);
     tweener().killDelayedCallsTo(this, &PlayProcess::generateCelebration);
 }

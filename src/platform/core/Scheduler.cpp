@@ -1,6 +1,7 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform {
@@ -57,10 +58,28 @@ void Scheduler::cancelAll(const Object* owner) {
 
 bool Scheduler::pending(TaskId id) const { return tasks_.count(id) > 0; }
 
-Scheduler::TaskId Scheduler::addFrameHandler(Phase phase, Callback cb) {
+Scheduler::TaskId Scheduler::addFrameHandler(Phase phase, Callback cb, WakeFn wake) {
     auto id = ++seq_;
-    frameHandlers_[static_cast<int>(phase)].push_back(std::make_shared<FrameHandler>(FrameHandler{id, std::move(cb)}));
+    frameHandlers_[static_cast<int>(phase)].push_back(
+        std::make_shared<FrameHandler>(FrameHandler{id, std::move(cb), std::move(wake)}));
     return id;
+}
+
+double Scheduler::nextWorkTime() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& [id, t] : tasks_)
+        if (!t->cancelled && t->cb.alive()) next = std::min(next, t->due);
+    for (const auto& [phase, list] : frameHandlers_)
+        for (const auto& h : list) {
+            if (h->removed || !h->cb.alive()) continue;
+            double w = h->wake ? h->wake() : -std::numeric_limits<double>::infinity();
+            if (!(w < next)) continue;
+            // Handlers run on ticks: the first tick at or after `w`.
+            double tick = nextFrame_;
+            if (w > tick) tick += std::ceil((w - tick) / frameInterval()) * frameInterval();
+            next = std::min(next, tick);
+        }
+    return next;
 }
 
 void Scheduler::removeFrameHandler(TaskId id) {

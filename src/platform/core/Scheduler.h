@@ -42,9 +42,14 @@ public:
     void cancelAll(const Object* owner);
     bool pending(TaskId id) const;
 
+    // When a frame handler next has work to do: a clock time (now or
+    // earlier: on every tick) or infinity while it waits for nothing.
+    using WakeFn = std::function<double()>;
+
     // Work run on every frame tick in `phase`, in registration order.
-    // Handlers added during a tick first run on the next tick.
-    TaskId addFrameHandler(Phase phase, Callback cb);
+    // Handlers added during a tick first run on the next tick. `wake` tells
+    // the host when it may sleep; without it the handler wants every tick.
+    TaskId addFrameHandler(Phase phase, Callback cb, WakeFn wake = {});
     void removeFrameHandler(TaskId id);
 
     // Moves the clock forward, running everything that falls due in order.
@@ -52,6 +57,9 @@ public:
     // Advances to the next frame tick n times.
     void runFrames(int n);
     double nextFrameTime() const { return nextFrame_; }
+    // When the next work falls due: the frame tick at which a frame handler
+    // has work, or a delayed call or timer; infinity when nothing waits.
+    double nextWorkTime() const;
 
     // Back to time 0 with nothing scheduled (tests, a fresh host).
     void reset();
@@ -68,6 +76,7 @@ private:
     struct FrameHandler {
         TaskId id;
         Callback cb;
+        WakeFn wake;
         bool removed = false;
     };
     TaskId schedule(double delay, double interval, Callback cb);

@@ -23,7 +23,15 @@ DisplayObject::~DisplayObject() {
 
 void DisplayObject::invalidate() {
     auto r = nextRevision();
-    for (DisplayObject* o = this; o; o = o->parent_) o->revision_ = r;
+    bool masks = false;
+    for (DisplayObject* o = this; o; o = o->parent_) {
+        o->revision_ = r;
+        // What a hidden object holds shows nowhere, unless it is (or holds) a
+        // mask: above it nothing changed, so a screen that only animates
+        // hidden things is not drawn again.
+        masks = masks || o->maskUsers_ > 0;
+        if (!o->visible_ && !masks) break;
+    }
 }
 
 void DisplayObject::transformChanged() {
@@ -33,7 +41,7 @@ void DisplayObject::transformChanged() {
 void DisplayObject::setPlacement(double& field, double v) {
     if (!finite(v) || v == field) return;
     field = v;
-    transformChanged();
+    if (visible_ || maskUsers_ > 0) transformChanged();
 }
 
 void DisplayObject::setX(double v) { setPlacement(x_, v); }

@@ -1,11 +1,22 @@
 #include "platform/display/MovieClip.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
 MovieClip::MovieClip(int totalFrames) : total_(std::max(1, totalFrames)) {
-    tickId_ = Scheduler::main().addFrameHandler(Scheduler::Phase::Timeline, Callback(this, &MovieClip::tick));
+    // A stopped clip, or one that shows nowhere, lets the host sleep (its
+    // frames still advance when the clock does).
+    tickId_ = Scheduler::main().addFrameHandler(Scheduler::Phase::Timeline, Callback(this, &MovieClip::tick), [this] {
+        return playing_ && total_ > 1 && shown() ? 0.0 : std::numeric_limits<double>::infinity();
+    });
+}
+
+bool MovieClip::shown() const {
+    for (const DisplayObject* o = this; o; o = o->parent())
+        if (!o->visible()) return false;
+    return stage() != nullptr;
 }
 
 MovieClip::~MovieClip() { Scheduler::main().removeFrameHandler(tickId_); }

@@ -65,6 +65,8 @@ private:
     void enterFrame(int frame, bool runScript);
     void applyTimeline();
     void tick();
+    // On the stage with every ancestor visible.
+    bool shown() const;
 
     int frame_ = 1;
     int total_ = 1;

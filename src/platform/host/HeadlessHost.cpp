@@ -95,6 +95,19 @@ bool HeadlessHost::back() {
 void HeadlessHost::advance(double ms) { Scheduler::main().advance(ms); }
 void HeadlessHost::runFrames(int n) { Scheduler::main().runFrames(n); }
 
+void HeadlessHost::runLoop(double ms) {
+    auto& clock = Scheduler::main();
+    const double end = clock.now() + std::max(0.0, ms);
+    while (clock.now() < end) {
+        clock.advance(std::min(end, hostRuntime::nextWake()) - clock.now());
+        ++wakes_;
+        if (stage_->revision() != shownRevision_) {
+            shownRevision_ = stage_->revision();
+            ++presented_;
+        }
+    }
+}
+
 void HeadlessHost::activate() { hostRuntime::setActive(*stage_, true); }
 void HeadlessHost::deactivate() { hostRuntime::setActive(*stage_, false); }
 

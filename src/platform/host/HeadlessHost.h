@@ -59,6 +59,12 @@ public:
     // --- clock ---
     void advance(double ms);
     void runFrames(int n);
+    // Runs the clock for `ms` as the window's loop does: waking only when
+    // work falls due (see hostRuntime::nextWake) and presenting a frame only
+    // when the stage changed. Nothing is drawn; the counts below tell.
+    void runLoop(double ms);
+    std::uint64_t wakes() const { return wakes_; }
+    std::uint64_t presentedFrames() const { return presented_; }
 
     // --- the window's life ---
     void resize(int width, int height) { stage_->resize(width, height); }
@@ -90,6 +96,9 @@ private:
     std::shared_ptr<AlertLog> alerts_;
     std::unique_ptr<Renderer> renderer_;
     double keyboardHeight_ = 0;
+    std::uint64_t wakes_ = 0;
+    std::uint64_t presented_ = 0;
+    std::uint64_t shownRevision_ = 0;
     void showKeyboard();
 };
 

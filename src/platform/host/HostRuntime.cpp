@@ -1,5 +1,7 @@
 #include "platform/host/HostRuntime.h"
 
+#include <algorithm>
+
 #include "platform/core/Scheduler.h"
 #include "platform/display/Stage.h"
 #include "platform/input/SoftKeyboard.h"
@@ -27,6 +29,11 @@ void resetProcessState() {
 void setActive(Stage& stage, bool active) {
     if (!AppLifecycle::main().setActive(active)) return;
     stage.dispatchEvent(active ? Event::ACTIVATE : Event::DEACTIVATE);
+}
+
+double nextWake() {
+    const auto& clock = Scheduler::main();
+    return std::min(clock.nextWorkTime(), clock.now() + (SoundMixer::playing() ? kSoundPollMs : kMaxSleepMs));
 }
 
 void backKeyDefault(Stage& stage) {

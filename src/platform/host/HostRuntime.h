@@ -15,6 +15,15 @@ void resetProcessState();
 // Sends ACTIVATE / DEACTIVATE to the app and the stage once per change.
 void setActive(Stage& stage, bool active);
 
+// The longest the window's loop sleeps without work (events wake it
+// sooner); while a sound plays, its end is polled for more often.
+constexpr double kMaxSleepMs = 1000;
+constexpr double kSoundPollMs = 100;
+
+// When the window's loop next wakes, on the clock: when work falls due, at
+// most kMaxSleepMs (kSoundPollMs while a sound plays) from now.
+double nextWake();
+
 // The platform's own answer to a back key nobody consumed: a shown soft
 // keyboard closes; otherwise a device closes the app and a desktop does nothing.
 void backKeyDefault(Stage& stage);

@@ -233,6 +233,8 @@ struct SdlHost::Impl {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 touchLast = false;
                 Point p = toStage(e.button.x, e.button.y);
+                // Held while pressed, so a release outside the window still comes here.
+                SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     pointer->down(p.x, p.y);
                 else
@@ -412,8 +414,8 @@ int SdlHost::run(int frames) {
         last = now;
         if (frames > 0 && clock.frameCount() - startFrame >= static_cast<std::uint64_t>(frames)) break;
         // Sleep until the next frame tick, waking early for input.
-        double wait = clock.nextFrameTime() - clock.now();
-        if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(wait, 100.0)));
+        double wait = hostRuntime::nextWake() - clock.now();
+        if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
     return 0;
 }

@@ -86,6 +86,8 @@ AudioOutput& SoundMixer::output() { return ensureOutput(); }
 
 void SoundMixer::poll() { ensureOutput().poll(); }
 
+bool SoundMixer::playing() { return !state().voices.empty(); }
+
 void SoundMixer::reset() {
     state().volume = 1;
     install(nullptr);

@@ -23,6 +23,8 @@ public:
     static AudioOutput& output();
     // Delivers completions of the output (once per host loop step).
     static void poll();
+    // Whether a voice is playing (its end is only seen by polling).
+    static bool playing();
     // A silent output, volume 1.
     static void reset();
 

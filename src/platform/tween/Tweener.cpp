@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -195,8 +196,8 @@ void Tweener::ensureTicking() {
     static const char kTickKey = 0;
     auto alive = std::make_shared<int>(0);
     handlerAlive_ = alive;
-    scheduler_.addFrameHandler(Scheduler::Phase::Tweens,
-                               Callback::keyed(this, &kTickKey, [this, alive] { tick(); }));
+    scheduler_.addFrameHandler(Scheduler::Phase::Tweens, Callback::keyed(this, &kTickKey, [this, alive] { tick(); }),
+                               [this] { return nextWork(); });
     handlerRegistered_ = true;
 }
 
@@ -348,6 +349,16 @@ void Tweener::finish(Item& item) {
         item.call();
     else
         item.onComplete();
+}
+
+double Tweener::nextWork() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& it : items_) {
+        if (it->dead) continue;
+        if (it->useFrames) return -std::numeric_limits<double>::infinity();
+        next = std::min(next, it->bornMs + it->delay);
+    }
+    return next;
 }
 
 void Tweener::tick() {

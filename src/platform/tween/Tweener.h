@@ -126,6 +126,8 @@ private:
     void ensureTicking();
     bool clockLost() const;
     void tick();
+    // When the next item has work: a delayed one at the end of its delay.
+    double nextWork() const;
     void finish(Item& item);
     void cancelWhere(bool complete, const std::function<bool(const Item&)>& match);
 

@@ -74,14 +74,34 @@ void DrawTolvo::setVerticalSpace(double v) {
     layout();
 }
 
+namespace {
+// The box around a card of w x h turned by `degrees`.
+platform::Point turnedBox(double w, double h, double degrees) {
+    const double a = std::abs(degrees) * M_PI / 180;
+    return {w * std::cos(a) + h * std::sin(a), h * std::cos(a) + w * std::sin(a)};
+}
+}  // namespace
+
+double DrawTolvo::rowWidth(int n) {
+    n = std::clamp(n, 1, maxCards);
+    const auto done = turnedBox(art::cardart::WIDTH * CARD_SCALE_DONE, art::cardart::HEIGHT * CARD_SCALE_DONE, MAX_TILT);
+    return std::max((n - 1) * margin + done.x, art::cardart::WIDTH * CARD_SCALE_DRAWING);
+}
+
+double DrawTolvo::rowHeight() {
+    const auto done = turnedBox(art::cardart::WIDTH * CARD_SCALE_DONE, art::cardart::HEIGHT * CARD_SCALE_DONE, MAX_TILT);
+    return std::max(done.y + 2 * ROW_RISE, art::cardart::HEIGHT * CARD_SCALE_DRAWING);
+}
+
 void DrawTolvo::layout() {
     const double W = currW_, H = currH_;
     const double r = rootScaleFactor > 0 ? rootScaleFactor : 1;
     // Every division is kept away from zero and negative sizes.
     auto above = [](double v, double min) { return std::isfinite(v) && v > min ? v : min; };
-    double f1 = pieceCount_ > 0 ? 190.0 * double(std::min<std::size_t>(pieceCount_, maxCards)) / above(W - 60, 1)
-                                : 800.0 / above(W - 20, 1);
-    double f2 = 300.0 / above(verticalSpace_, 1);
+    // The whole row, tilted cards and all, fits the width less 60 and the height allowed.
+    const int n = static_cast<int>(std::min<std::size_t>(pieceCount_, maxCards));
+    const double f1 = n > 0 ? rowWidth(n) / above(W - 60, 1) : 800.0 / above(W - 20, 1);
+    const double f2 = rowHeight() / above(verticalSpace_, 1);
     setScale(1 / above(std::max(f1, f2), 1e-6));
 
     auto& g = cardCover_->graphics();
@@ -288,7 +308,7 @@ void DrawTolvo::cardEnd() {
     strokeShape_.reset();
     drawingOf_.reset();
 
-    const double rot = -7 + 14 * random01();
+    const double rot = -MAX_TILT + 2 * MAX_TILT * random01();
     double target;
     if (c + 1 < n) {
         target = margin * (c - (c + 1) / 2.0);
@@ -299,7 +319,7 @@ void DrawTolvo::cardEnd() {
     }
     if (cardClip)
         Tweener::main().to(cardClip, 0.5,
-                           {{Prop::X, target}, {Prop::Y, -8}, {Prop::Scale, CARD_SCALE_DONE}, {Prop::Rotation, rot}},
+                           {{Prop::X, target}, {Prop::Y, -ROW_RISE}, {Prop::Scale, CARD_SCALE_DONE}, {Prop::Rotation, rot}},
                            {.ease = platform::Ease::CubicOut});
 
     ++currCard_;

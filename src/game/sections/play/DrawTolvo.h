@@ -36,6 +36,15 @@ public:
     static constexpr double CARD_SCALE_DONE = 0.75;
     static constexpr unsigned FLY_AWAY_TINT = 0x9FECFF;
     static constexpr double ENLARGED_ROTATION = -4;
+    // A finished card stands tilted by up to this many degrees either way, 8 units above the row's middle.
+    static constexpr double MAX_TILT = 7;
+    static constexpr double ROW_RISE = 8;
+
+    // Width and height, in the player's own units, of a finished row of n
+    // cards (1 to 4) and of the card being drawn, whichever is larger: what
+    // the layout fits into the screen's width and the height allowed.
+    static double rowWidth(int n);
+    static double rowHeight();
 
     // The looping drawing sound and its one playing instance, shared by all
     // players so that only one drawing sound plays at a time.

@@ -186,7 +186,22 @@ void Filters::setScreenSize(int width, int height) {
         tapa->setWidth(std::max(1, width));
         tapa->setHeight(std::max(1, height));
     }
-    if (filterPopup) filterPopup->setX(filterOptions->x() + s * (f0 ? f0->x() : 0));
+    if (filterPopup) placePopup(width, filterOptions->x() + s * ((f0 ? f0->x() : 0)));
+}
+
+void Filters::placePopup(int width, double underFirst) {
+    // Under the first indicator; on a narrow screen scaled down and kept in, its pointer still on the indicator.
+    constexpr double edge = 10;
+    const double room = std::max(1.0, width - 2 * edge);
+    const double scale = std::min(1.0, room / art::play::FILTER_POPUP_WIDTH);
+    const double w = art::play::FILTER_POPUP_WIDTH * scale;
+    const double x = std::clamp(underFirst, edge, std::max(edge, width - edge - w));
+    filterPopup->setScale(scale);
+    filterPopup->setX(x);
+    if (auto* pointer = filterPopup->getChildByName("pointer")) {
+        const double tip = (underFirst + art::play::FILTER_POINTER_X * scale - x) / scale;
+        pointer->setX(std::clamp(tip, art::play::FILTER_POINTER_X, art::play::FILTER_POPUP_WIDTH - 30));
+    }
 }
 
 }  // namespace game

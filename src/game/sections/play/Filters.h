@@ -44,6 +44,7 @@ private:
     void setCategoryTicks();
     void setSafeTicks();
     void prepareRow(platform::MovieClip* row, const std::string& text);
+    void placePopup(int width, double underFirst);
 };
 
 }  // namespace game

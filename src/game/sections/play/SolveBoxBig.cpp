@@ -23,14 +23,14 @@ platform::Rect SolveBoxBig::getBounds(const platform::DisplayObject*) const { re
 
 void SolveBoxBig::setScreenSize(int width, int height) {
     const Layout& l = width < COMPACT_MAX_WIDTH && height > COMPACT_MIN_HEIGHT ? COMPACT : WIDE;
+    layout_ = &l;
     compact = l.compact;
     if (bHint) bHint->setPosition(l.hint.x, l.hint.y);
     if (bOk) bOk->setX(l.okX);
     if (bPass) bPass->setX(l.passX);
     if (bReport) bReport->setPosition(l.report.x, l.report.y);
     if (categoryBox) categoryBox->setX(l.categoryX);
-    // The field's text starts a little inside its frame, which begins at the layout's x.
-    if (inputBox) inputBox->setX(l.inputX + INPUT_INSET);
+    if (inputBox) inputBox->setX(l.inputX);
     if (background) {
         background->setX(l.backgroundX);
         background->gotoAndStop(l.backgroundFrame);
@@ -47,7 +47,7 @@ void SolveBoxBig::setScreenSize(int width, int height) {
 
 void SolveBoxBig::placeHint() {
     if (!hintBox || !bHint) return;
-    hintBox->setPosition(x() + (bHint->x() + 40) * scaleX(), y() + (bHint->y() - 20) * scaleY());
+    hintBox->setPosition(x() + (bHint->x() + 40) * scaleX(), y() + layout_->hintTipY * scaleY());
 }
 
 void SolveBoxBig::animHand() {

@@ -16,7 +16,6 @@ public:
     // The compact layout is for screens narrower than this and taller than that.
     static constexpr int COMPACT_MAX_WIDTH = 900;
     static constexpr int COMPACT_MIN_HEIGHT = 600;
-    static constexpr double INPUT_INSET = 12;
 
     SolveBoxBig();
 
@@ -32,6 +31,7 @@ public:
 
 private:
     void onHandComplete();
+    const Layout* layout_ = &WIDE;
 };
 
 }  // namespace game
