@@ -13,7 +13,9 @@
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
+#include "game/art/Type.h"
 #include "game/frontend/CustomComboBox.h"
+#include "game/sections/play/DrawTolvo.h"
 #include "platform/text/TextField.h"
 #include "platform/display/Container.h"
 #include "platform/host/HeadlessHost.h"
@@ -62,6 +64,31 @@ void settle(platform::HeadlessHost& host, double ms) {
 }
 
 }  // namespace
+
+bool riddleShot(const std::string& plainDrawing, const std::string& caption, const std::string& file) {
+    // Logical units at density 1: the card fills most of the picture.
+    platform::HeadlessHost host(400, 500, 120);
+    auto player = std::make_shared<game::DrawTolvo>();
+    host.stage().addChild(player);
+    player->setPosition(200, 220);
+    player->setVerticalSpace(430);
+    player->init(plainDrawing);
+    host.advance(90000);
+    // The player fans its cards around its origin: centre the first one.
+    if (auto* card = player->card(0)) {
+        auto b = card->getBounds(&host.stage());
+        player->setPosition(player->x() + 200 - (b.x + b.width / 2), player->y() + 215 - (b.y + b.height / 2));
+    }
+    auto label = game::art::textField("caption", game::art::LABEL, 0, 458, 400, 34);
+    label->setText(caption);
+    platform::TextFormat centred;
+    centred.align = platform::TextAlign::Center;
+    label->setTextFormat(centred);
+    host.stage().addChild(label);
+    const bool ok = host.snapshot(file);
+    host.stage().removeChildren();
+    return ok;
+}
 
 bool contactSheet(const std::vector<std::string>& shots, const std::string& file, int height, int columns) {
     std::vector<cairo_surface_t*> images;

@@ -32,6 +32,11 @@ int run(const std::vector<std::string>& args);
 // (0: all in one row); false when none could be read or the sheet not written.
 bool contactSheet(const std::vector<std::string>& shots, const std::string& file, int height, int columns = 0);
 
+// One riddle's plain drawing replayed to its end on the game's own card and
+// drawing player, its first card centred, with `caption` below; written as a
+// 400 x 500 PNG. False when the file could not be written.
+bool riddleShot(const std::string& plainDrawing, const std::string& caption, const std::string& file);
+
 // The first visible object of that name on the host's stage, or null.
 platform::DisplayObject* findVisible(platform::HeadlessHost& host, const std::string& name);
 

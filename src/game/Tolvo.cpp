@@ -18,6 +18,7 @@
 #include "game/sections/MainMenu.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedPlayProcess.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/create/HeaderCreate.h"
 #include "game/sections/play/Filters.h"
@@ -528,6 +529,17 @@ std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial() {
     tutorial_->stay();
     addChild(tutorial_);
     return tutorial_;
+}
+
+platform::DisplayObject* Tolvo::headerControl(const std::string& name) {
+    if (header) {
+        if (auto* d = header->getChildByName(name)) return d;
+        if (auto* box = header->child<platform::Container>("info"))
+            if (auto* d = box->getChildByName(name)) return d;
+    }
+    // The bar's own indicators, not the pop-up's rows of the same names.
+    if (headerFilters && headerFilters->filterOptions) return headerFilters->filterOptions->getChildByName(name);
+    return nullptr;
 }
 
 void Tolvo::removeTutorial() {

@@ -22,6 +22,7 @@ class CreateProcess;
 class HeaderCreate;
 class Filters;
 class PlayProcess;
+class TutorializedPlayProcess;
 class BrislanSplash;
 class Header;
 class InteractiveTutorial;
@@ -38,7 +39,7 @@ class UserOptions;
 
 // The class shown under each section name and in each header slot.
 using MainMenuSection = TutorializedMainMenu;
-using PlaySection = PlayProcess;           // TutorializedPlayProcess
+using PlaySection = TutorializedPlayProcess;
 using CreateSection = CreateProcess;       // TutorializedCreateProcess
 using FiltersBar = Filters;
 using CreateBar = HeaderCreate;
@@ -108,6 +109,7 @@ public:
     void restartCreate() override;
     std::shared_ptr<InteractiveTutorial> getTutorial() override;
     void removeTutorial() override;
+    platform::DisplayObject* headerControl(const std::string& name) override;
     const platform::NumberFormat& numberFormat() const override;
     double screenWidth() const override { return WIDTH; }
     double screenHeight() const override { return HEIGHT; }

@@ -4,6 +4,7 @@
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
+#include "game/sections/Info.h"
 #include "platform/net/AmfRemotingConnection.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -34,6 +35,9 @@ void applyGameSettings(const LaunchOptions& o) {
         game::Data::gatewayUrl = gateway;
     else if (std::string host = o.option("host"); !host.empty())
         game::Data::gatewayUrl = AmfRemotingConnection::gatewayUrlForHost(host, riddle::RemoteMethods::GATEWAY_PATH);
+    // The about screen's two outside addresses.
+    if (std::string url = o.option("studio-url"); !url.empty()) game::Info::studioUrl = url;
+    if (std::string url = o.option("publisher-url"); !url.empty()) game::Info::publisherUrl = url;
 }
 
 void applyScreenOptions(const LaunchOptions& o) {

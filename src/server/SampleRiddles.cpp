@@ -150,13 +150,13 @@ Drawing mountain() {
              line(Green, {{-160, 150}, {160, 150}})}};
 }
 
-Drawing eiffelTower() {
-    return {{line(Brown, {{-115, 170}, {-75, 90}, {-45, 20}, {-24, -60}, {-10, -150}, {0, -185}}),
-             line(Brown, {{115, 170}, {75, 90}, {45, 20}, {24, -60}, {10, -150}, {0, -185}}),
-             arc(Brown, 0, 170, 55, 55, 180, 360, 12), line(Brown, {{-85, 90}, {85, 90}}),
-             line(Brown, {{-52, 20}, {52, 20}}), line(Brown, {{-30, -60}, {30, -60}}),
-             line(Grey, {{-70, 90}, {40, 20}, {-40, 20}, {70, 90}}), line(Grey, {{-42, 20}, {22, -60}, {-22, -60}, {42, 20}}),
-             line(Grey, {{-20, -60}, {9, -150}, {-9, -150}, {20, -60}}), line(Green, {{-160, 172}, {160, 172}})}};
+Drawing bigBen() {
+    return {{line(Brown, {{-40, 170}, {-40, -60}, {40, -60}, {40, 170}}), box(Brown, -48, -95, 48, -60),
+             line(Brown, {{-48, -95}, {0, -180}, {48, -95}}), disc(Yellow, 0, -10, 24), circle(Black, 0, -10, 30),
+             line(Black, {{0, -10}, {0, -30}}), line(Black, {{0, -10}, {14, -4}}), box(Brown, -20, 40, -6, 80),
+             box(Brown, 6, 40, 20, 80), box(Brown, -20, 100, -6, 140), box(Brown, 6, 100, 20, 140),
+             line(Brown, {{-30, -80}, {30, -80}}), arc(LightBlue, -110, -120, 35, 20, 180, 360, 10),
+             arc(LightBlue, 110, -90, 35, 20, 180, 360, 10), line(Green, {{-160, 172}, {160, 172}})}};
 }
 
 Drawing leaningTower() {
@@ -249,11 +249,15 @@ Drawing starWars() {
              line(Black, {{140, 172}, {112, 142}})}};
 }
 
-Drawing et() {
-    return {{circle(Yellow, 0, -20, 130), circle(Yellow, 0, -20, 122), circle(Black, -60, 40, 32), circle(Black, 60, 40, 32),
-             line(Black, {{-60, 40}, {-20, -10}, {30, -10}, {60, 40}}), line(Black, {{-20, -10}, {0, 40}, {30, -10}}),
-             line(Black, {{-5, -10}, {-10, -40}, {0, -70}}), circle(Black, 0, -85, 12), line(Black, {{30, -10}, {40, -30}}),
-             box(Black, 25, -50, 55, -30), circle(Grey, 40, -62, 10)}};
+Drawing harryPotter() {
+    return {{arc(Skin, 0, 0, 80, 100, 0, 360, 24),
+             line(Black, {{-80, -20}, {-90, -70}, {-60, -110}, {-30, -95}, {0, -125}, {30, -100}, {60, -115}, {90, -70},
+                          {80, -20}}),
+             circle(Black, -32, 0, 24), circle(Black, 32, 0, 24), line(Black, {{-8, -2}, {8, -2}}),
+             line(Black, {{-56, -4}, {-80, -10}}), line(Black, {{56, -4}, {80, -10}}),
+             line(Red, {{-20, -80}, {-2, -62}, {-14, -58}, {6, -40}}), arc(Red, 0, 50, 28, 14, 20, 160, 8),
+             block(Red, -70, 110, -30, 140), block(Yellow, -30, 110, 10, 140), block(Red, 10, 110, 50, 140),
+             block(Yellow, 50, 110, 90, 140), line(Brown, {{110, 170}, {150, 40}}), star(Yellow, 152, 28, 14)}};
 }
 
 Drawing findingNemo() {
@@ -371,10 +375,12 @@ Drawing chaplin() {
              line(Brown, {{120, 170}, {120, -20}, {110, -45}, {90, -45}, {82, -25}})}};
 }
 
-Drawing mickey() {
-    return {{disc(Black, -85, -95, 45), disc(Black, 85, -95, 45), circle(Black, 0, 10, 95), arc(Skin, 0, 30, 70, 70, 0, 180, 14),
-             line(Skin, {{-70, 30}, {-30, -20}, {0, 0}, {30, -20}, {70, 30}}), ellipse(Black, -20, -10, 9, 18),
-             ellipse(Black, 20, -10, 9, 18), disc(Black, 0, 40, 12), arc(Red, 0, 55, 40, 30, 20, 160, 10)}};
+Drawing sherlockHolmes() {
+    return {{arc(Skin, -30, 20, 65, 80, 0, 360, 24), arc(Brown, -30, -45, 70, 55, 180, 360, 14),
+             line(Brown, {{-100, -45}, {-150, -30}, {-90, -30}}), line(Brown, {{40, -45}, {90, -30}, {30, -30}}),
+             line(Brown, {{-100, -40}, {40, -40}}), line(Brown, {{-30, -100}, {-30, -110}}), disc(Black, -50, 5, 5),
+             disc(Black, -10, 5, 5), line(Black, {{-20, 60}, {30, 75}}), box(Brown, 30, 55, 52, 90),
+             circle(Grey, 95, 110, 40), circle(LightBlue, 95, 110, 30), line(Black, {{66, 138}, {30, 178}})}};
 }
 
 Drawing olympicRings() {
@@ -446,7 +452,7 @@ const Theme kThemes[] = {
     {1, 4, false, volcano, {"Volcano", "Volcán", "Volcan", "Vulcão", "Vulkan", "Vulcano"}},
     {1, 9, false, pyramid, {"Pyramid", "Pirámide", "Pyramide", "Pirâmide", "Pyramide", "Piramide"}},
     {1, 4, true, mountain, {"Mountain", "Montaña", "Montagne", "Montanha", "Berg", "Montagna"}},
-    {1, 9, false, eiffelTower, {"Eiffel Tower", "Torre Eiffel", "Tour Eiffel", "Torre Eiffel", "Eiffelturm", "Torre Eiffel"}},
+    {1, 9, false, bigBen, {"Big Ben", "Big Ben", "Big Ben", "Big Ben", "Big Ben", "Big Ben"}},
     {1, 9, false, leaningTower,
      {"Leaning Tower of Pisa", "Torre de Pisa", "Tour de Pise", "Torre de Pisa", "Schiefer Turm von Pisa", "Torre di Pisa"}},
     {1, 9, false, statueOfLiberty,
@@ -465,7 +471,7 @@ const Theme kThemes[] = {
     {2, 10, true, starWars,
      {"Star Wars", "La guerra de las galaxias", "La Guerre des étoiles", "Guerra nas Estrelas", "Krieg der Sterne",
       "Guerre stellari"}},
-    {2, 10, false, et, {"E.T.", "E.T.", "E.T.", "E.T.", "E.T.", "E.T."}},
+    {2, 10, false, harryPotter, {"Harry Potter", "Harry Potter", "Harry Potter", "Harry Potter", "Harry Potter", "Harry Potter"}},
     {2, 10, false, findingNemo,
      {"Finding Nemo", "Buscando a Nemo", "Le Monde de Nemo", "Procurando Nemo", "Findet Nemo", "Alla ricerca di Nemo"}},
     {2, 10, false, lionKing,
@@ -486,7 +492,8 @@ const Theme kThemes[] = {
     {3, 19, true, dracula, {"Dracula", "Drácula", "Dracula", "Drácula", "Dracula", "Dracula"}},
     {3, 14, false, chaplin,
      {"Charlie Chaplin", "Charlie Chaplin", "Charlot", "Charlie Chaplin", "Charlie Chaplin", "Charlie Chaplin"}},
-    {3, 19, false, mickey, {"Mickey Mouse", "Mickey Mouse", "Mickey", "Mickey Mouse", "Micky Maus", "Topolino"}},
+    {3, 19, false, sherlockHolmes,
+     {"Sherlock Holmes", "Sherlock Holmes", "Sherlock Holmes", "Sherlock Holmes", "Sherlock Holmes", "Sherlock Holmes"}},
     {3, 16, false, olympicRings,
      {"Olympic Games", "Juegos Olímpicos", "Jeux olympiques", "Jogos Olímpicos", "Olympische Spiele", "Giochi olimpici"}},
     {3, 13, false, einstein, {"Einstein", "Einstein", "Einstein", "Einstein", "Einstein", "Einstein"}},

@@ -35,7 +35,6 @@ namespace {
 class MyTolvoServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static servertest::TempDir gameRoot;
         platform::Storage::overrideRoot(gameRoot.path());
         platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
@@ -70,11 +69,12 @@ protected:
     }
     int publish(const std::string& solution, const std::string& drawing) {
         auto r = ask(RemoteMethods::PUT_TOLVO,
-                     json::array({servertest::publishDocument("1", "9", solution, "en", drawing)}));
+                     json::array({servertest::publishDocument("1", "9", solution, "it", drawing)}));
         EXPECT_TRUE(platform::isSuccess(r)) << r.dump();
         return r["data"]["id"].get<int>();
     }
 
+    servertest::TempDir gameRoot;  // a new player every time
     servertest::TempDir serverDir;
     std::unique_ptr<servertest::ServerProcess> server;
     std::unique_ptr<platform::HeadlessHost> host;
@@ -87,7 +87,12 @@ TEST_F(MyTolvoServerTest, ListsPublishedRiddlesWithTheServersCounts) {
     const int boat = publish("Boat", drawing);
     for (int i = 0; i < 2; ++i) ask(RemoteMethods::SOLVED_TOLVO, json::array({boat}));
     auto record = [&](int id) { return ask(RemoteMethods::GET_MY_TOLVOS, json::array({json::array({id})}))["data"][0]; };
-    ASSERT_EQ(record(boat)["solved"].get<int>(), 2);
+    // Published in Italian, so the game's own English riddle requests leave the counts be.
+    for (int i = 0; i < 3; ++i)
+        ask(RemoteMethods::GET_TOLVOS, json::array({"it", 1, "n", 0, json::array(), json::array(), json::array()}));
+    const json kiteRecord = record(kite), boatRecord = record(boat);
+    ASSERT_EQ(boatRecord["solved"].get<int>(), 2);
+    EXPECT_GT(kiteRecord["served"].get<int>(), 0);
 
     auto main = std::make_shared<game::Tolvo>();
     host->stage().addChild(main);
@@ -105,8 +110,6 @@ TEST_F(MyTolvoServerTest, ListsPublishedRiddlesWithTheServersCounts) {
     auto text = [](platform::DisplayObject* row, const char* name) {
         return dynamic_cast<game::OneMyTolvo*>(row)->child<platform::TextField>(name)->text();
     };
-    // The game's riddle buffers have been served riddles meanwhile: the counts of now.
-    const json kiteRecord = record(kite), boatRecord = record(boat);
     auto* first = list->getChildAt(1);
     auto* second = list->getChildAt(2);
     EXPECT_EQ(text(first, "tolvoName"), "Kite");

@@ -21,7 +21,7 @@ class WelcomeTest : public ShellFixture {
 protected:
     void SetUp() override {
         tutorialDone = false;
-        startHost();
+        ShellFixture::SetUp();
     }
     game::TutorializedMainMenu& menu() { return *main->mainMenu; }
     InteractiveTutorial* bubble() { return menu().tutorial.get(); }

@@ -4,8 +4,9 @@
 #include <string>
 
 namespace platform {
+class DisplayObject;
 class NumberFormat;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -29,6 +30,12 @@ public:
     // The one tutorial bubble, lent to a section and given back.
     virtual std::shared_ptr<InteractiveTutorial> getTutorial() = 0;
     virtual void removeTutorial() = 0;
+    // A control of the header or of the filter bar that the tutorial points
+    // at, by name ("headerDecoration", "cHintPoints", "f1", "fSafe"); null when there is none.
+    virtual platform::DisplayObject* headerControl(const std::string& name) {
+        (void)name;
+        return nullptr;
+    }
 
     // The format of every count on screen.
     virtual const platform::NumberFormat& numberFormat() const = 0;

@@ -88,11 +88,21 @@ void MyTolvo::setScreenSize(int width, int height) {
     gotoAndStop(wide ? 1 : 2);
     placeTopLeft(getChildByName("bBack"), wide ? -416 : -316, wide ? 298 : 418);
     placeTopLeft(getChildByName("bShare"), wide ? 182 : 82, wide ? 298 : 418);
-    if (auto* name = getChildByName("myTolvoName")) name->setPosition(wide ? -344 : -244, wide ? -188 : -274);
+    if (auto* name = child<TextField>("myTolvoName")) {
+        const double x = wide ? -344 : -244;
+        name->setPosition(x, wide ? -188 : -274);
+        // As wide as to centre the caption over the replay.
+        name->setBoxSize(-2 * x, name->boxHeight());
+    }
     if (auto* h = holder()) {
         h->setPosition(wide ? -406 : -326, wide ? -178 : -258);
         h->setScale(wide ? 1 : 0.8);
         if (auto* mask = h->getChildByName("maskScroll")) mask->setHeight(wide ? 472 : 872);
+        // A list already shown gets a scroller for the new window onto it.
+        if (auto* list = listClip(); list && list->numChildren() > 1) {
+            list->setY(listPosY);
+            attachScroller();
+        }
     }
     if (drawTolvo) drawTolvo->setVerticalSpace(wide ? 400 : 600);
     if (wide)
@@ -301,11 +311,15 @@ void MyTolvo::showTolvoList() {
     }
     // A press between rows lands on the list too, which the scroller drags.
     if (bg) bg->setHeight(list->height());
-    if (sBar) {
-        auto mask = h->childByName("maskScroll");
-        sBar->init(h->childByName("myTolvoListClip"), mask ? mask->height() : 0, itemsSpacing, mask);
-    }
+    attachScroller();
     h->setVisible(true);
+}
+
+void MyTolvo::attachScroller() {
+    auto* h = holder();
+    if (!sBar || !h) return;
+    auto mask = h->childByName("maskScroll");
+    sBar->init(h->childByName("myTolvoListClip"), mask ? mask->height() : 0, itemsSpacing, mask);
 }
 
 // --- list and replay ---

@@ -110,7 +110,8 @@ std::string LaunchOptions::usage() {
            "  --frames N                                stop after N frames\n"
            "  --snapshot FILE                           write the last frame as PNG\n"
            "  --back-key, --no-back-key                 whether the device has a back key (Escape)\n"
-           "  --gateway URL, --host HOST                game server settings\n";
+           "  --gateway URL, --host HOST                game server settings\n"
+           "  --studio-url URL, --publisher-url URL     the about screen's two web addresses\n";
 }
 
 }  // namespace platform
