@@ -34,7 +34,9 @@ std::string Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
 
 // The one place the real connection is made.
 Data::ConnectionFactory Data::connectionFactory = [](const std::string& url) {
-    return std::shared_ptr<platform::RemotingConnection>(std::make_shared<platform::AmfRemotingConnection>(url));
+    auto connection = std::make_shared<platform::AmfRemotingConnection>(url);
+    connection->setUserAgent("tolvo");
+    return std::shared_ptr<platform::RemotingConnection>(connection);
 };
 
 namespace {

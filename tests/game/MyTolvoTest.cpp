@@ -221,6 +221,16 @@ TEST_F(MyTolvoTest, ManyRowsScroll) {
     advance(1600);
     EXPECT_EQ(rows().size(), 12u);
     EXPECT_TRUE(screen().sBar->visible());
+    // Turned upright and back, the scroller keeps to the window onto the list.
+    auto* mask = part("maskScroll");
+    host->resize(800, 1280);
+    advance(100);
+    EXPECT_DOUBLE_EQ(screen().sBar->track()->height(), mask->height());
+    host->resize(1280, 800);
+    advance(100);
+    EXPECT_DOUBLE_EQ(screen().sBar->track()->height(), mask->height());
+    EXPECT_DOUBLE_EQ(mask->height(), 472);
+    EXPECT_TRUE(screen().sBar->visible());
     // A tap on a row of a list that scrolls still opens its replay.
     ASSERT_TRUE(host->tap(*rows()[2]->getChildByName("bView")));
     EXPECT_EQ(text(screen(), "myTolvoName"), "r2");

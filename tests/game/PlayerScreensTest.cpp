@@ -117,6 +117,23 @@ TEST_F(PlayerScreensTest, BackgroundArrowsWrapBothWays) {
     EXPECT_EQ(textOf(o, "bgNumber"), "2");
 }
 
+TEST_F(PlayerScreensTest, SoundSwitchAndACloseButtonOfItsOwnSize) {
+    enterGame();
+    go("userOptions");
+    auto& o = *main->userOptions;
+    ASSERT_TRUE(Data::data->sound());
+    tapNamed(o, "btnAudio");
+    EXPECT_FALSE(Data::data->sound());
+    EXPECT_EQ(o.child<platform::MovieClip>("btnAudio")->currentFrame(), 2);
+    tapNamed(o, "btnAudio");
+    EXPECT_TRUE(Data::data->sound());
+
+    host->resize(480, 800);  // a phone held upright: the screen shrinks, its close button does not
+    advance(100);
+    ASSERT_LT(o.scaleX(), 1);
+    EXPECT_DOUBLE_EQ(o.getChildByName("bClose")->scaleX() * o.scaleX(), 1);
+}
+
 TEST_F(PlayerScreensTest, ResetMakesANewPlayerAtOnce) {
     enterGame();
     auto& d = *Data::data;

@@ -241,6 +241,7 @@ TEST_F(RemotingTest, ResultArrivesOnAFrameNeverInsideCall) {
         return LoopbackServer::Answer{200, reply({{"/1/onResult", result}})};
     });
     auto conn = connect(server.url());
+    conn->setUserAgent("somegame");
     Outcomes out;
     conn->call("Main/init", json::array(), nullptr, out.result(), out.fault());
     EXPECT_EQ(out.total(), 0u);
@@ -261,6 +262,7 @@ TEST_F(RemotingTest, ResultArrivesOnAFrameNeverInsideCall) {
     EXPECT_EQ(server.requests()[0], bytes(amf::encodeRequest(expected)));
     EXPECT_NE(server.headers()[0].find("POST /php/fgateway.php"), std::string::npos);
     EXPECT_NE(server.headers()[0].find("Content-Type: application/x-amf"), std::string::npos);
+    EXPECT_NE(server.headers()[0].find("User-Agent: somegame"), std::string::npos) << "the application's name";
 }
 
 TEST_F(RemotingTest, ServerFaultGoesToTheFaultHandlerOnly) {

@@ -401,6 +401,50 @@ TEST_F(RenderTest, MaskedChildrenInsideAMaskedContainer) {
     EXPECT_TRUE(near(f.rgb(75, 75), kWhite));
 }
 
+// A large radial gradient is computed by the renderer's own fill: it must
+// look as Cairo's pattern does, under any transform and clip.
+TEST_F(RenderTest, LargeRadialGradientLooksLikeCairos) {
+    struct Case {
+        const char* name;
+        Matrix m;
+    };
+    const std::vector<GradientStop> stops = {{0, 0xFFFFFF, 1}, {0.4, 0xFF8000, 0.8}, {1, 0x2040A0, 1}};
+    for (const Case& c : {Case{"plain", {1, 0, 0, 1, 150, 150}}, Case{"scaled", {1.7, 0, 0, 0.8, 140, 160}},
+                          Case{"turned", {0.9, 0.5, -0.5, 0.9, 150, 120}}}) {
+        SCOPED_TRACE(c.name);
+        Graphics g;
+        g.beginRadialGradient(10, -5, 160, stops);
+        g.drawRect(-200, -200, 400, 400);
+        g.endFill();
+        auto draw = [&](bool ours) {
+            auto surface = std::shared_ptr<cairo_surface_t>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 300),
+                                                           cairo_surface_destroy);
+            cairo_t* cr = cairo_create(surface.get());
+            cairo_rectangle(cr, 5, 7, 280, 270);
+            cairo_clip(cr);
+            cairo_matrix_t cm;
+            cairo_matrix_init(&cm, c.m.a, c.m.b, c.m.c, c.m.d, c.m.tx, c.m.ty);
+            cairo_set_matrix(cr, &cm);
+            if (ours) {
+                g.replay(cr);
+            } else {
+                cairo_pattern_t* p = cairo_pattern_create_radial(10, -5, 0, 10, -5, 160);
+                for (auto& st : stops)
+                    cairo_pattern_add_color_stop_rgba(p, st.ratio, ((st.color >> 16) & 0xFF) / 255.0,
+                                                      ((st.color >> 8) & 0xFF) / 255.0, (st.color & 0xFF) / 255.0,
+                                                      st.alpha);
+                cairo_set_source(cr, p);
+                cairo_pattern_destroy(p);
+                cairo_rectangle(cr, -200, -200, 400, 400);
+                cairo_fill(cr);
+            }
+            cairo_destroy(cr);
+            return Frame{surface, 300, 300};
+        };
+        EXPECT_LE(draw(true).maxDifference(draw(false)), 2);
+    }
+}
+
 // --- cacheAsBitmap ---
 
 TEST_F(RenderTest, CachedContainerIsReusedAndRedrawnWhenAChildChanges) {

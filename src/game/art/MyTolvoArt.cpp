@@ -53,9 +53,9 @@ std::shared_ptr<Sprite> panel(const std::string& name, const std::string& field,
 void buildRow(MovieClip& row, const screens::Make& make) {
     auto& g = row.graphics();
     roundRect(g, 0, 2, LIST_WIDTH - 24, ROW_H, ROW_H / 2, pal::paper);
-    auto name = textField("tolvoName", {22, pal::slate, true, TextAlign::Left, 0.3}, 18, 12, SERVED_X - 30, 34);
-    auto served = textField("servedBox", {22, pal::blue, true, TextAlign::Center, 0}, SERVED_X, 12, COLUMN_W, 34);
-    auto solved = textField("solvedBox", {22, pal::green, true, TextAlign::Center, 0}, SOLVED_X, 12, COLUMN_W, 34);
+    auto name = textField("tolvoName", {ROW_TYPE, pal::slate, true, TextAlign::Left, 0.3}, 18, 8, SERVED_X - 30, 40);
+    auto served = textField("servedBox", {ROW_TYPE, pal::blue, true, TextAlign::Center, 0}, SERVED_X, 8, COLUMN_W, 40);
+    auto solved = textField("solvedBox", {ROW_TYPE, pal::green, true, TextAlign::Center, 0}, SOLVED_X, 8, COLUMN_W, 40);
     for (auto& f : {name, served, solved}) {
         f->setMouseEnabled(false);
         row.addChild(f);

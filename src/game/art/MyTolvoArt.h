@@ -10,6 +10,8 @@ namespace game::art::mytolvo {
 // Row pitch and the list's width in list units.
 inline constexpr double ROW_PITCH = 60;
 inline constexpr double LIST_WIDTH = 812;
+// The rows' type size; longer answers shrink from it.
+inline constexpr double ROW_TYPE = 26;
 
 // The frame of art::screens with `myTolvoTitle`, and `myTolvoName`,
 // `myTolvoListHolder` (with `myTolvoListClip` and its first child `bg`,

@@ -98,6 +98,11 @@ void MyTolvo::setScreenSize(int width, int height) {
         h->setPosition(wide ? -406 : -326, wide ? -178 : -258);
         h->setScale(wide ? 1 : 0.8);
         if (auto* mask = h->getChildByName("maskScroll")) mask->setHeight(wide ? 472 : 872);
+        // A list already shown gets a scroller for the new window onto it.
+        if (auto* list = listClip(); list && list->numChildren() > 1) {
+            list->setY(listPosY);
+            attachScroller();
+        }
     }
     if (drawTolvo) drawTolvo->setVerticalSpace(wide ? 400 : 600);
     if (wide)
@@ -306,11 +311,15 @@ void MyTolvo::showTolvoList() {
     }
     // A press between rows lands on the list too, which the scroller drags.
     if (bg) bg->setHeight(list->height());
-    if (sBar) {
-        auto mask = h->childByName("maskScroll");
-        sBar->init(h->childByName("myTolvoListClip"), mask ? mask->height() : 0, itemsSpacing, mask);
-    }
+    attachScroller();
     h->setVisible(true);
+}
+
+void MyTolvo::attachScroller() {
+    auto* h = holder();
+    if (!sBar || !h) return;
+    auto mask = h->childByName("maskScroll");
+    sBar->init(h->childByName("myTolvoListClip"), mask ? mask->height() : 0, itemsSpacing, mask);
 }
 
 // --- list and replay ---

@@ -71,6 +71,7 @@ private:
     void showError();
     void hidePreloader();
     void showTolvoList();
+    void attachScroller();
     void disableList();
     void hideButtons();
     void onRowView(platform::Event& e);

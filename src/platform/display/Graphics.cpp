@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/RadialGradientSource.h"
 
 namespace platform {
 
@@ -251,7 +252,7 @@ void Graphics::replay(cairo_t* cr, ReplayState& st, std::size_t to) const {
                 addStops(p, lg->stops);
                 cairo_set_source(cr, p);
                 cairo_pattern_destroy(p);
-            } else if (auto* rg = std::get_if<RadialGradient>(&fc)) {
+            } else if (auto* rg = std::get_if<RadialGradient>(&fc); rg && !setRadialGradientSource(cr, *rg)) {
                 cairo_pattern_t* p = cairo_pattern_create_radial(rg->cx, rg->cy, 0, rg->cx, rg->cy, rg->radius);
                 addStops(p, rg->stops);
                 cairo_set_source(cr, p);

@@ -192,7 +192,7 @@ RemotingConnection::CallId AmfRemotingConnection::call(const std::string& method
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(p->request.data()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(p->request.size()));
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, p->headers);
-            curl_easy_setopt(e, CURLOPT_USERAGENT, "tolvo");
+            if (!userAgent_.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(p->connectMs));
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(p->totalMs));

@@ -49,6 +49,9 @@ public:
     double totalTimeout() const { return totalMs_; }
 
     void setLimits(const amf::AmfLimits& limits) { limits_ = limits; }
+    // The name the requests give themselves (none by default); the application's.
+    void setUserAgent(std::string agent) { userAgent_ = std::move(agent); }
+    const std::string& userAgent() const { return userAgent_; }
     const amf::AmfLimits& limits() const { return limits_; }
 
     CallId call(const std::string& method, const nlohmann::json& args, const Object* owner, Handler onResult,
@@ -70,6 +73,7 @@ private:
 
     Scheduler& scheduler_;
     std::string url_;
+    std::string userAgent_;
     double connectMs_ = 5000;
     double totalMs_ = 10000;
     amf::AmfLimits limits_;

@@ -40,6 +40,21 @@ void LayerCache::drawLive(const Container& c, std::size_t from, const Ctx& ctx, 
     }
 }
 
+std::size_t LayerCache::masksOf(const Container& c, const DisplayObject& o, int depth) {
+    if (depth > kMaxDepth || !o.visible()) return 0;
+    std::size_t reach = 0;
+    if (o.mask()) {
+        MaskUse u{WeakRef(o.mask().get()), WeakRef(&o), 0};
+        reach = maskReach(c, u);
+    }
+    if (auto* k = dynamic_cast<const Container*>(&o))
+        for (const auto& kid : k->children()) {
+            if (reach == kNone) break;
+            if (!kid->isMask()) reach = std::max(reach, masksOf(c, *kid, depth + 1));
+        }
+    return reach;
+}
+
 // Only a mask among the flattened children shows its changes in their poses.
 std::size_t LayerCache::maskReach(const Container& c, const MaskUse& u) {
     const DisplayObject* o = dynamic_cast<const DisplayObject*>(u.mask.get());
@@ -56,6 +71,9 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
         drawLive(c, 0, ctx, m, nullptr);
         return;
     }
+    // Flattened into an outer layer, a small container makes no layer of its
+    // own (one it has is still used).
+    bool mayFlatten = !ctx.flatten || n >= kPinnedChildren;
     Entry& e = table_.entryFor(c);
     // Nothing below changed since the last sight: the poses are the same.
     bool unchanged = e.sight.frame != 0 && e.seenRevision == c.revision() && e.seen.size() == n;
@@ -68,6 +86,9 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     }
     std::vector<ChildPose>& poses = unchanged ? e.seen : fresh;
     bool wasSteady = steady(e.sight, env_.frame, m, 0);
+    // At first sight every child is taken as settled, so a screen that then
+    // holds still is a blit from its second frame on.
+    bool firstSight = e.sight.frame == 0;
 
     // A layer holding pictures shown only for now: made again once they are
     // final; until then the children draw themselves (and so finish them).
@@ -102,10 +123,13 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     // Children that stood still since the last frame join the layer, as
     // long as every mask they use lies among the flattened children.
     std::size_t q = k;
-    if (wasSteady && !waits) {
+    if ((wasSteady || firstSight) && !waits && mayFlatten) {
         std::size_t end = k, reach = 0;
-        while (end < n && end < e.seen.size() && poses[end].plain && poses[end].same(e.seen[end])) {
-            reach = std::max(reach, e.seen[end].maskReach);
+        auto settled = [&](std::size_t i) {
+            return poses[i].plain && (firstSight || (i < e.seen.size() && poses[i].same(e.seen[i])));
+        };
+        while (end < n && settled(end)) {
+            reach = std::max(reach, firstSight ? masksOf(c, *c.children()[end], 0) : e.seen[end].maskReach);
             ++end;
             if (reach <= end) q = end;
             if (reach == kNone) break;

@@ -74,6 +74,9 @@ private:
                   std::vector<ChildPose>* poses);
     // Which child of `c` holds a mask (its index + 1), or kNone outside `c`.
     static std::size_t maskReach(const Container& c, const MaskUse& u);
+    // The farthest such place of the masks `o` and what it holds are drawn
+    // through, found by looking (before `o` was ever drawn).
+    static std::size_t masksOf(const Container& c, const DisplayObject& o, int depth);
     // Draws children [k, q) into the layer (made when missing).
     bool flatten(const Container& c, Entry& e, const std::vector<ChildPose>& poses, std::size_t k, std::size_t q,
                  const Ctx& ctx, const Matrix& m, int& dx, int& dy);

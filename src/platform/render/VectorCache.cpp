@@ -75,7 +75,9 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
         pixelBounds(m.apply(g.bounds()), kPad + static_cast<int>(std::ceil(std::min(e.reach * scale, 1e6))));
     IntRect need = extent.intersected(ctx.clip);
     if (need.empty()) return;
-    bool wasSteady = steady(e.seen, env_.frame, m, g.generation());
+    // Content seen for the first time is rasterised at once: what is finished
+    // is then a blit from its second frame on; what grows is appended to.
+    bool wasSteady = e.seen.frame == 0 || steady(e.seen, env_.frame, m, g.generation());
     bool resting = e.seenSize == size;
     e.seen = {env_.frame, m, g.generation()};
     e.seenSize = size;

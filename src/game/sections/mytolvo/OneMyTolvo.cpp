@@ -12,9 +12,9 @@ OneMyTolvo::OneMyTolvo() {
 }
 
 void OneMyTolvo::show(const std::string& name, const std::string& served, const std::string& solved) {
-    if (auto* f = child<platform::TextField>("tolvoName")) art::setFittedText(*f, name, 22, 12);
-    if (auto* f = child<platform::TextField>("servedBox")) art::setFittedText(*f, served, 22, 12);
-    if (auto* f = child<platform::TextField>("solvedBox")) art::setFittedText(*f, solved, 22, 12);
+    if (auto* f = child<platform::TextField>("tolvoName")) art::setFittedText(*f, name, art::mytolvo::ROW_TYPE, 12);
+    if (auto* f = child<platform::TextField>("servedBox")) art::setFittedText(*f, served, art::mytolvo::ROW_TYPE, 12);
+    if (auto* f = child<platform::TextField>("solvedBox")) art::setFittedText(*f, solved, art::mytolvo::ROW_TYPE, 12);
 }
 
 }  // namespace game
