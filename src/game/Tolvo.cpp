@@ -18,6 +18,7 @@
 #include "game/sections/MainMenu.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedPlayProcess.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/create/HeaderCreate.h"

@@ -233,6 +233,8 @@ struct SdlHost::Impl {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 touchLast = false;
                 Point p = toStage(e.button.x, e.button.y);
+                // Held while pressed, so a release outside the window still comes here.
+                SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     pointer->down(p.x, p.y);
                 else
