@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
@@ -249,6 +250,23 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
             settle(host, 400);
+        } else if (step == "tutorial:done") {
+            // A player past every tutorial chain, so the screens show without the bubble.
+            if (Data::data && Data::data->tutorialStatus) {
+                auto& t = *Data::data->tutorialStatus;
+                for (auto [key, value] : {std::pair{"main", 1}, {"playProcess", 3}, {"createProcess", 3}})
+                    t.set(key, value);
+                for (const char* key : {"someSolved", "someFailed", "someHint"}) t.set(key, true);
+            } else {
+                ++failures;
+            }
+        } else if (startsWith(step, "keyboard:")) {
+            // keyboard:HEIGHT: a phone's on-screen keyboard of that height (0: none).
+            host.emulateSoftKeyboard(std::atof(arg.c_str()));
+        } else if (startsWith(step, "key:")) {
+            // key:CODE: a key pressed and let go (13 Enter, 27 Escape...).
+            host.key(std::atoi(arg.c_str()));
+            settle(host, 100);
         } else if (step == "back") {
             host.back();
             settle(host, 2200);
