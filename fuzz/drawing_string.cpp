@@ -36,8 +36,10 @@ void checkRoundTrip(std::string_view text) {
             if (!r.coords.empty()) whole.push_back(r);
         }
         if (points > DrawingString::MAX_POINTS_PER_CARD) __builtin_trap();
-        // What was read writes out in the grammar and reads back the same.
-        auto read = DrawingString::readCard(DrawingString::writeCard(whole));
+        // What was read writes out in the grammar, passes the strict check, and reads back the same.
+        const std::string written = DrawingString::writeCard(whole);
+        if (!whole.empty() && !DrawingString::isValid(written)) __builtin_trap();
+        auto read = DrawingString::readCard(written);
         std::vector<DrawingString::ReadStroke> again;
         for (auto& s : read.strokes)
             if (!s.passedOver) again.push_back(std::move(s));  // a card of no strokes reads as one empty stroke
@@ -94,6 +96,7 @@ void replay(const std::string& text, long long bound) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    (void)DrawingString::isValid(text);
     checkRoundTrip(text);
     // Replays are slower: the short ones go through the whole player.
     if (size <= 1024)

@@ -198,6 +198,18 @@ int run(const std::vector<std::string>& args) {
                 ++failures;
             }
             settle(host, 100);
+        } else if (step == "solve") {
+            // The current riddle's answer into the answer field, then OK.
+            auto* field = dynamic_cast<platform::TextField*>(findVisible(host, "inputBox"));
+            auto* ok = findVisible(host, "bOk");
+            if (field && ok && Data::data && Data::data->currTolvo) {
+                host.tap(*field);
+                field->setText(Data::data->currTolvoNode().child("solution").text().as_string());
+                host.tap(*ok);
+            } else {
+                ++failures;
+            }
+            settle(host, 100);
         } else if (startsWith(step, "pick:")) {
             // pick:NAME=INDEX: that item of the visible drop-down of that name.
             const auto eq = arg.find('=');

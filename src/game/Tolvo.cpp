@@ -18,6 +18,7 @@
 #include "game/sections/MainMenu.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedPlayProcess.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/create/HeaderCreate.h"
@@ -93,6 +94,9 @@ Tolvo::Tolvo() {
     awardsLayer = std::dynamic_pointer_cast<Sprite>(childByName("awardsLayer"));
     contentsHolder = std::dynamic_pointer_cast<Sprite>(childByName("contentsHolder"));
     headerHolder = std::dynamic_pointer_cast<Sprite>(childByName("headerHolder"));
+    // The studio's splash lies under the publisher's until that fades: the
+    // first frame draws one splash only.
+    if (splashScreen) splashScreen->setVisible(false);
     addEventListener(Event::ADDED_TO_STAGE, this, &Tolvo::onFirstAdded);
     setProgress(0.1);
     tweener().delayedCall(initStep, this, &Tolvo::init);
@@ -120,6 +124,7 @@ void Tolvo::trackEvent(const std::string& name) {
 // --- start-up ---
 
 void Tolvo::init() {
+    if (splashScreen) splashScreen->setVisible(true);
     Data::data = std::make_shared<Data>(stage());
     setProgress(0.33);
     tweener().delayedCall(initStep, this, &Tolvo::init2);

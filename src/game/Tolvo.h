@@ -23,6 +23,7 @@ class HeaderCreate;
 class Filters;
 class PlayProcess;
 class TutorializedPlayProcess;
+class TutorializedCreateProcess;
 class BrislanSplash;
 class Header;
 class InteractiveTutorial;
@@ -40,7 +41,7 @@ class UserOptions;
 // The class shown under each section name and in each header slot.
 using MainMenuSection = TutorializedMainMenu;
 using PlaySection = TutorializedPlayProcess;
-using CreateSection = CreateProcess;       // TutorializedCreateProcess
+using CreateSection = TutorializedCreateProcess;
 using FiltersBar = Filters;
 using CreateBar = HeaderCreate;
 

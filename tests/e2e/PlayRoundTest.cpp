@@ -14,6 +14,7 @@
 #include "game/Data.h"
 #include "game/Tolvo.h"
 #include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedPlayProcess.h"
 #include "game/TutorialTolvos.h"
 #include "game/frontend/MultiLanguageButton.h"

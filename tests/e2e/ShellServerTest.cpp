@@ -9,6 +9,7 @@
 #include "game/Data.h"
 #include "game/Tolvo.h"
 #include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedPlayProcess.h"
 #include "game/frontend/LanguageButton.h"
 #include "game/sections/MainMenu.h"

@@ -14,6 +14,7 @@
 #include "game/PlatformIds.h"
 #include "game/Tolvo.h"
 #include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedPlayProcess.h"
 #include "game/frontend/LanguageButton.h"
 #include "game/frontend/MultiLanguageButton.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "TutorialPages.h"
 #include "game/Copies.h"
 #include "game/InteractiveTutorial.h"
 #include "game/sections/TutorializedMainMenu.h"
@@ -22,39 +23,27 @@ protected:
     void SetUp() override {
         tutorialDone = false;
         ShellFixture::SetUp();
+        pages.host = host.get();
     }
     game::TutorializedMainMenu& menu() { return *main->mainMenu; }
     InteractiveTutorial* bubble() { return menu().tutorial.get(); }
-    std::string page() { return bubble() ? bubble()->message->text() : ""; }
-    std::string copy(const char* key) { return game::Copies::getCopy(key); }
-    // A finger on the bubble once it has flown in.
-    void tapBubble() {
-        advance(1100);
-        ASSERT_NE(bubble(), nullptr);
-        host->tap(*bubble()->background);
-        advance(50);
-    }
+    void tapBubble() { pages.tap(); }
     platform::DisplayObject* button(const char* name) { return menu().options->getChildByName(name); }
     int status() { return static_cast<int>(game::Data::data->tutorialStatus->get("main").get<double>()); }
-    // Text shown without the bubble's line breaks.
-    static std::string flat(std::string s) {
-        for (auto& c : s)
-            if (c == '\n') c = ' ';
-        return s;
-    }
+    TutorialPages pages{nullptr, [this] { return bubble(); }, [this](double ms) { advance(ms); }};
 };
 
 TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
     enterGame(0);
     advance(200);
     ASSERT_NE(bubble(), nullptr);
-    EXPECT_EQ(flat(page()), copy("tutorialMain1"));
+    EXPECT_TRUE(pages.showing("tutorialMain1"));
     EXPECT_TRUE(bubble()->coverUp());
     tapBubble();
-    EXPECT_EQ(flat(page()), copy("tutorialMain2"));
+    EXPECT_TRUE(pages.showing("tutorialMain2"));
     tapBubble();
     advance(100);
-    EXPECT_EQ(flat(page()), copy("tutorialMain3"));
+    EXPECT_TRUE(pages.showing("tutorialMain3"));
     EXPECT_TRUE(bubble()->eventMode());
     EXPECT_FALSE(bubble()->coverUp());
     EXPECT_EQ(bubble()->target(), button("bPlay"));
@@ -72,7 +61,7 @@ TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
 
 TEST_F(WelcomeTest, ATallMenuShiftsThePlayPageDown) {
     startHost(480, 800, 240);
-    tutorialDone = false;
+    pages.host = host.get();
     enterGame(0);
     tapBubble();
     tapBubble();
@@ -115,7 +104,7 @@ TEST_F(WelcomeTest, LeavingAnotherWayGivesTheBubbleBackAndStartsOverNextTime) {
     main->backToLastSection();
     advance(2000);
     ASSERT_NE(bubble(), nullptr);
-    EXPECT_EQ(flat(page()), copy("tutorialMain1"));
+    EXPECT_TRUE(pages.showing("tutorialMain1"));
 }
 
 }  // namespace

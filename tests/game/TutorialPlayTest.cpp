@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "TutorialPages.h"
 #include "game/Copies.h"
 #include "game/InteractiveTutorial.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         tutorialDone = false;
         ShellFixture::SetUp();
+        pages.host = host.get();
         writeFile(privateFile("tutorial.txt"), R"({"main":1})");
     }
     void play() {
@@ -41,29 +43,10 @@ protected:
     InteractiveTutorial* bubble() { return section().tutorial.get(); }
     game::FileObject& progress() { return *game::Data::data->tutorialStatus; }
     int stage() { return game::TutorializedPlayProcess::playStage(); }
-    static std::string flat(std::string s) {
-        for (auto& c : s)
-            if (c == '\n') c = ' ';
-        return s;
-    }
-    std::string page() { return bubble() ? flat(bubble()->message->text()) : ""; }
-    // Runs the clock until the bubble shows the page of `key`.
-    bool untilPage(const char* key, int limitMs = 90000) {
-        const std::string want = game::Copies::getCopy(key);
-        for (int t = 0; t < limitMs; t += 100) {
-            if (page() == want) return true;
-            advance(100);
-        }
-        ADD_FAILURE() << "no page " << key << ", showing \"" << page() << "\"";
-        return false;
-    }
-    // A finger on the bubble once it has flown in.
-    void tapBubble() {
-        advance(1100);
-        ASSERT_NE(bubble(), nullptr);
-        host->tap(*bubble()->background);
-        advance(150);
-    }
+    TutorialPages pages{nullptr, [this] { return bubble(); }, [this](double ms) { advance(ms); }};
+    std::string page() { return pages.page(); }
+    bool untilPage(const char* key, int limitMs = 90000) { return pages.until(key, limitMs); }
+    void tapBubble() { pages.tap(); }
     void answer(const std::string& text) {
         ASSERT_TRUE(host->tap(*box().inputBox));
         box().inputBox->setText(text);
@@ -96,7 +79,7 @@ TEST_F(PlayTutorialTest, FirstRiddleKeepsTheOtherButtonsOffAndExplainsOnceDrawn)
     EXPECT_FALSE(off(box().bOk));
     EXPECT_TRUE(bubble()->coverUp());
     tapBubble();
-    EXPECT_EQ(page(), flat(game::Copies::getCopy("tutorialPlay1_2")));
+    EXPECT_TRUE(pages.showing("tutorialPlay1_2"));
     tapBubble();
     EXPECT_EQ(bubble(), nullptr);
     EXPECT_EQ(stage(), 0);
@@ -133,7 +116,7 @@ TEST_F(PlayTutorialTest, FirstSolveAwardsTourThenButtonTour) {
     EXPECT_EQ(eventCount("tutorial/Awards screen"), 1);
     EXPECT_TRUE(bubble()->eventMode());
     tapBubble();
-    EXPECT_EQ(page(), flat(game::Copies::getCopy("tutorialSolved_9"))) << "the last page does not turn";
+    EXPECT_TRUE(pages.showing("tutorialSolved_9")) << "the last page does not turn";
 
     auto held = section().tutorial;
     ASSERT_TRUE(host->tap(*s.bNext));

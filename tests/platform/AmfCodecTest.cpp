@@ -318,6 +318,19 @@ TEST(AmfCodec, ReplyRoundTrip) {
     }
 }
 
+// Long texts (whole drawings) are written out each time without a place in the
+// writer's table, yet they take one in the reader's: later references still match.
+TEST(AmfCodec, LongTextsGoInlineAndLaterReferencesStillMatch) {
+    const std::string drawing(Amf3Writer::kMaxReferencedString + 1, '7');
+    const json value = json::array({drawing, "ab", drawing, "ab", "cd", "cd", {{"ab", "cd"}}});
+    AmfPacket p;
+    p.messages.push_back({"/1/onResult", "null", value});
+    const auto bytes = encodeReply(p, true);
+    EXPECT_EQ(decodePacket(bytes).messages.at(0).body, value);
+    EXPECT_GT(bytes.size(), 2 * drawing.size());
+    EXPECT_LT(bytes.size(), encodeReply(p, false).size());  // the short ones went by reference
+}
+
 TEST(AmfCodec, RequestRoundTripAndPeek) {
     AmfPacket p;
     p.messages.push_back({"Main/put_tolvo", "/12", json::array({"<tolvo>\n  <solution>a &amp; b</solution>\n</tolvo>"})});

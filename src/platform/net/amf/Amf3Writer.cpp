@@ -30,14 +30,15 @@ void Amf3Writer::string(const std::string& s) {
         out_.push_back(0x01);
         return;
     }
-    if (refs_) {
+    if (refs_ && s.size() <= kMaxReferencedString) {
         auto it = strings_.find(s);
         if (it != strings_.end()) {
             writeU29(out_, it->second << 1);
             return;
         }
-        strings_.emplace(s, static_cast<std::uint32_t>(strings_.size()));
+        strings_.emplace(s, stringCount_);
     }
+    ++stringCount_;
     if (s.size() > 0x0FFFFFFF) throw AmfError("string too long for AMF3");
     writeU29(out_, static_cast<std::uint32_t>(s.size() << 1) | 1);
     out_.insert(out_.end(), s.begin(), s.end());
@@ -109,7 +110,7 @@ void Amf3Writer::write(const nlohmann::json& v) {
                 if (names.size() > 0x00FFFFFF) throw AmfError("object too large for AMF3");
                 writeU29(out_, static_cast<std::uint32_t>(names.size() << 4) | 0x03);
                 string({});  // anonymous class
-                for (const auto& n : names) string(n);
+                for (auto it = v.begin(); it != v.end(); ++it) string(it.key());
                 if (refs_) traits_.emplace(names, static_cast<std::uint32_t>(traits_.size()));
             }
             for (auto it = v.begin(); it != v.end(); ++it) write(it.value());

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "game/Copies.h"
+#include "game/TutorialPages.h"
+#include "game/Data.h"
+#include "game/InteractiveTutorial.h"
+#include "game/Tolvo.h"
+#include "game/frontend/LanguageButton.h"
+#include "game/frontend/MultiLanguageButton.h"
+#include "game/sections/SelectLanguage.h"
+#include "game/sections/TutorializedCreateProcess.h"
+#include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedPlayProcess.h"
+#include "game/sections/main/OptionsInMain.h"
+#include "game/sections/play/SolveBox.h"
+#include "game/sections/play/Solved.h"
+#include "game/utils/FileObject.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/net/AmfRemotingConnection.h"
+#include "platform/storage/Storage.h"
+#include "platform/system/Analytics.h"
+#include "platform/text/TextField.h"
+#include "riddle/RemoteMethods.h"
+#include "server/ServerProcess.h"
+#include "server/ServerTestUtil.h"
+
+using game::Data;
+using game::InteractiveTutorial;
+
+namespace {
+
+// A first-time player against the real tolvo-server, guided by the tutorial
+// from the main menu through the first riddles to the first creation.
+class TutorialRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static servertest::TempDir gameRoot;
+        platform::Storage::overrideRoot(gameRoot.path());
+        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
+        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
+        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
+        Data::gatewayUrl =
+            platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
+        host = std::make_unique<platform::HeadlessHost>(1280, 800, 160);
+        pages.host = host.get();
+    }
+    void TearDown() override {
+        if (host) host->stage().removeChildren();
+        main.reset();
+        Data::data.reset();
+        host.reset();
+        Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
+        platform::setAnalyticsClient(nullptr);
+    }
+
+    // Virtual time in small steps, with real time for the server's answers.
+    void run(double ms) {
+        for (double t = 0; t < ms; t += 100) {
+            host->advance(100);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+    InteractiveTutorial* bubble() const {
+        for (auto& c : main->children())
+            if (auto* b = dynamic_cast<InteractiveTutorial*>(c.get())) return b;
+        return nullptr;
+    }
+    testing_support::TutorialPages pages{nullptr, [this] { return bubble(); }, [this](double ms) { run(ms); }};
+    bool until(const char* key, double limitMs = 90000) { return pages.until(key, limitMs); }
+    void tapUntil(const char* key) { pages.tapUntil(key); }
+    game::FileObject& progress() { return *Data::data->tutorialStatus; }
+    double key(const char* k) { return progress().get(k).get<double>(); }
+
+    servertest::TempDir serverDir;
+    std::unique_ptr<servertest::ServerProcess> server;
+    std::unique_ptr<platform::HeadlessHost> host;
+    std::shared_ptr<game::Tolvo> main;
+};
+
+TEST_F(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
+    main = std::make_shared<game::Tolvo>();
+    host->stage().addChild(main);
+    host->advance(10100);
+    if (auto* amf = dynamic_cast<platform::AmfRemotingConnection*>(Data::data->gateway.get()))
+        amf->setTimeouts(30000, 60000);
+    auto* english = main->selectLanguage->child<game::LanguageButton>("b0");
+    ASSERT_NE(english, nullptr);
+    ASSERT_TRUE(host->tap(*english));
+
+    // The welcome, then Play.
+    ASSERT_TRUE(until("tutorialMain1", 6000));
+    tapUntil("tutorialMain3");
+    ASSERT_TRUE(host->tap(*main->mainMenu->options->getChildByName("bPlay")));
+    EXPECT_EQ(key("main"), 1);
+
+    // The first riddle is a built-in one, explained once it is drawn.
+    ASSERT_TRUE(until("tutorialPlay1_1"));
+    const auto riddle = Data::data->currTolvoNode();
+    const std::string id = riddle.attribute("id").as_string();
+    EXPECT_TRUE(id == "13324" || id == "13783" || id == "13190") << id;
+    tapUntil(nullptr);
+    auto& box = *main->playProcess->solveBox;
+    ASSERT_TRUE(host->tap(*box.inputBox));
+    box.inputBox->setText(riddle.child("solution").text().as_string());
+    ASSERT_TRUE(host->tap(*box.bOk));
+
+    // The awards tour, Next, the button tour.
+    ASSERT_TRUE(until("tutorialSolved_1", 5000));
+    tapUntil("tutorialSolved_9");
+    ASSERT_TRUE(host->tap(*main->playProcess->solved->bNext));
+    ASSERT_TRUE(until("tutorialPlay2_1"));
+    tapUntil(nullptr);
+    EXPECT_EQ(key("playProcess"), 3);
+
+    // The first creation.
+    main->putSection("mainMenu");
+    run(2000);
+    ASSERT_TRUE(host->tap(*main->mainMenu->options->getChildByName("bCreate")));
+    ASSERT_TRUE(until("tutorialCreate_1", 5000));
+    tapUntil(nullptr);
+    EXPECT_EQ(key("createProcess"), 1);
+}
+
+}  // namespace
