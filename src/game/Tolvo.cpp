@@ -94,6 +94,9 @@ Tolvo::Tolvo() {
     awardsLayer = std::dynamic_pointer_cast<Sprite>(childByName("awardsLayer"));
     contentsHolder = std::dynamic_pointer_cast<Sprite>(childByName("contentsHolder"));
     headerHolder = std::dynamic_pointer_cast<Sprite>(childByName("headerHolder"));
+    // The studio's splash lies under the publisher's until that fades: the
+    // first frame draws one splash only.
+    if (splashScreen) splashScreen->setVisible(false);
     addEventListener(Event::ADDED_TO_STAGE, this, &Tolvo::onFirstAdded);
     setProgress(0.1);
     tweener().delayedCall(initStep, this, &Tolvo::init);
@@ -121,6 +124,7 @@ void Tolvo::trackEvent(const std::string& name) {
 // --- start-up ---
 
 void Tolvo::init() {
+    if (splashScreen) splashScreen->setVisible(true);
     Data::data = std::make_shared<Data>(stage());
     setProgress(0.33);
     tweener().delayedCall(initStep, this, &Tolvo::init2);
