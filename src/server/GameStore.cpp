@@ -201,13 +201,15 @@ nlohmann::json GameStore::riddles(const std::string& language, int category, boo
             s->bind(1, id);
             if (!s->step()) continue;
             picked.push_back(id);
-            out.push_back({{"id", id},
-                           {"category", s->integer(0)},
-                           {"subcategory", s->integer(1)},
-                           {"solution", s->text(2)},
-                           {"share", s->text(3)},
-                           {"status", s->text(4)},
-                           {"drawing", s->text(5)}});
+            // Member by member: an initializer list would copy every text, the drawing too.
+            auto& record = out.emplace_back(nlohmann::json::object());
+            record["id"] = id;
+            record["category"] = s->integer(0);
+            record["subcategory"] = s->integer(1);
+            record["solution"] = s->text(2);
+            record["share"] = s->text(3);
+            record["status"] = s->text(4);
+            record["drawing"] = s->text(5);
         }
         t.commit();
     }
