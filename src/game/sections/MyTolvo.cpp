@@ -377,10 +377,8 @@ void MyTolvo::clicShare() {
 
 void MyTolvo::gotoCreate() {
     enableInput(false);
-    if (auto* main = host()) {
-        main->restartCreate();
-        main->putSection("createProcess");
-    }
+    // Not restarted: the player finds the create section where they left it.
+    if (auto* main = host()) main->putSection("createProcess");
 }
 
 void MyTolvo::clicRetry() {
