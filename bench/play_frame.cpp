@@ -11,9 +11,12 @@
 // ms_per_frame is the mean, first_ms and last_ms the frames at the start and
 // the end of that card, which should stay close however many strokes already
 // stand. Standing: one frame once all four cards stand and their tweens are done.
+// cache_mb is what the renderer's caches hold at the end, peak_rss_mb the
+// process's peak resident memory so far.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
@@ -67,6 +70,13 @@ std::string bigDrawing(int strokes) {
         }
     }
     return out;
+}
+
+void reportMemory(benchmark::State& state, const platform::Renderer& renderer) {
+    state.counters["cache_mb"] = static_cast<double>(renderer.stats().cacheBytes) / (1 << 20);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 struct Screen {
@@ -159,6 +169,7 @@ void Replay(benchmark::State& state) {
     state.counters["first_ms"] = first / n;
     state.counters["last_ms"] = last / n;
     state.counters["frames_per_card"] = static_cast<double>(frames) / n;
+    reportMemory(state, screen.renderer);
 }
 BENCHMARK(Replay)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -169,6 +180,7 @@ void Standing(benchmark::State& state) {
     while (screen.section->drawTolvo->drawingCard()) screen.frame();
     for (int i = 0; i < 30; ++i) screen.frame();  // the last card's move and the pointing hand
     for (auto _ : state) screen.frame();
+    reportMemory(state, screen.renderer);
 }
 BENCHMARK(Standing)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 

@@ -1176,6 +1176,47 @@ TEST_F(RenderTest, CachesAreDroppedWithTheirObjects) {
     EXPECT_EQ(renderer.stats().cacheBytes, 0u);
 }
 
+// Cache memory stays under its mark however many cached objects take turns,
+// and an object that left the stage loses its caches within a few frames.
+TEST_F(RenderTest, CacheMemoryIsCappedAndFollowsTheStage) {
+    Stage s(1100, 1100);
+    Renderer r;
+    std::vector<std::shared_ptr<Sprite>> pages;
+    for (int i = 0; i < 12; ++i) {
+        auto page = spriteRect(0, 0, 1000, 1000, 0x102030 * (i + 1) & 0xFFFFFF);
+        page->setCacheAsBitmap(true);
+        page->setVisible(false);
+        s.addChild(page);
+        pages.push_back(page);
+    }
+    const std::size_t mark = 24u << 20;
+    for (int round = 0; round < 2; ++round)
+        for (auto& page : pages) {
+            page->setVisible(true);
+            for (int i = 0; i < 3; ++i) {
+                Frame f = renderFrame(r, s);
+                EXPECT_TRUE(near(f.rgb(500, 500), 0x102030 * (&page - &pages[0] + 1) & 0xFFFFFF));
+                EXPECT_LE(r.stats().cacheBytes, mark);
+            }
+            page->setVisible(false);
+        }
+    EXPECT_GT(r.stats().bitmapReuses, 0u);
+
+    pages[0]->setVisible(true);
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    ASSERT_GT(r.stats().cachedObjects, 0u);
+    s.removeChildren();
+    s.addChild(rect(0, 0, 20, 20, kRed));
+    s.addChild(rect(30, 0, 20, 20, kBlue));
+    Renderer fresh;
+    for (int i = 0; i < 10; ++i) {
+        renderFrame(r, s);
+        renderFrame(fresh, s);
+    }
+    EXPECT_EQ(r.stats().cachedObjects, fresh.stats().cachedObjects) << "the pages are alive, but off the stage";
+    EXPECT_EQ(r.stats().cacheBytes, fresh.stats().cacheBytes);
+}
+
 TEST_F(RenderTest, WritePngWritesTheStageOrReportsFailure) {
     stage.addChild(rect(0, 0, 50, 50, kRed));
     auto dir = std::filesystem::temp_directory_path() / ("render_png_" + std::to_string(::getpid()));
