@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/Data.h"
+#include "game/utils/FileObject.h"
 #include "game/Tolvo.h"
 #include "game/art/Type.h"
 #include "game/frontend/CustomComboBox.h"
@@ -181,6 +182,10 @@ int run(const std::vector<std::string>& args) {
                 ++failures;
             }
             settle(host, 100);
+        } else if (step == "tutorial:off") {
+            // As for a player who has been through every tutorial.
+            if (Data::data && Data::data->tutorialStatus)
+                for (const char* key : {"main", "playProcess", "createProcess"}) Data::data->tutorialStatus->set(key, 3);
         } else if (startsWith(step, "type:")) {
             // type:NAME=TEXT: the text into the visible field of that name.
             const auto eq = arg.find('=');

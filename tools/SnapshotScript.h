@@ -19,9 +19,11 @@ class HeadlessHost;
 // language N and wait for the main menu), tap:NAME (tap the visible object of
 // that name), section:NAME (put a section and wait for its slide), back (the
 // back key), mine:ID,ID... (riddles the player has published), trophy:N (the banner of trophy N),
-// type:NAME=TEXT (type into a field), solve (the current riddle answered right), pick:NAME=INDEX (choose in a drop-down), scribble:NAME (draw a few
-// strokes across an object), resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
-// shots since the last sheet, side by side). Without steps:
+// tutorial:off (as after every tutorial), type:NAME=TEXT (type into a field),
+// solve (the current riddle answered right), pick:NAME=INDEX (choose in a
+// drop-down), scribble:NAME (draw a few strokes across an object), resize:WxH,
+// wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the shots since the last
+// sheet, side by side). Without steps:
 // start shot:language.png lang:0 shot:main.png.
 namespace snapshot {
 
