@@ -445,6 +445,39 @@ TEST_F(RenderTest, LargeRadialGradientLooksLikeCairos) {
     }
 }
 
+// A long drawing on a large surface is rasterised in bands at once; the
+// result is the one Cairo gives drawing it in one go, and it grows as usual.
+TEST_F(RenderTest, LongDrawingRasterisedInBandsLooksLikeOnePass) {
+    Stage s(400, 400);
+    auto shape = std::make_shared<Shape>();
+    auto& g = shape->graphics();
+    for (int i = 0; i < 150; ++i) {
+        g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
+        g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
+        for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
+    }
+    shape->setScale(0.98);
+    s.addChild(shape);
+    auto onePass = [&] {
+        Frame f;
+        f.width = f.height = 400;
+        f.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), cairo_surface_destroy);
+        cairo_t* cr = cairo_create(f.surface.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, 0.98, 0.98);
+        g.replay(cr);
+        cairo_destroy(cr);
+        return f;
+    };
+    Renderer r;
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 2);
+    EXPECT_EQ(r.stats().vectorBuilds, 1u) << "rasterised at first sight";
+    g.lineTo(200, 200);
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 100) << "the seam of the appended line differs at its rim";
+    EXPECT_EQ(r.stats().vectorAppends, 1u);
+}
+
 // --- cacheAsBitmap ---
 
 TEST_F(RenderTest, CachedContainerIsReusedAndRedrawnWhenAChildChanges) {
