@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -117,6 +118,7 @@ void DrawingFrame(benchmark::State& state) {
     screen.start(static_cast<int>(state.range(0)));
     auto p = screen.at(-150, 0);
     screen.host.down(p.x, p.y);
+    const auto before = screen.renderer.stats();
     int i = 0;
     for (auto _ : state) {
         // 4 units a tick: every tick records a point.
@@ -127,6 +129,11 @@ void DrawingFrame(benchmark::State& state) {
         ++i;
     }
     screen.host.up(p.x, p.y);
+    // Work per frame that would grow with the strokes if they were drawn again.
+    const auto after = screen.renderer.stats();
+    const double frames = std::max(1, i);
+    state.counters["rebuilds_per_frame"] = static_cast<double>((after.bitmapBuilds - before.bitmapBuilds) +
+                                                               (after.vectorBuilds - before.vectorBuilds)) / frames;
     state.counters["pile"] = static_cast<double>(screen.step->doneList.size());
     state.counters["strokes"] = static_cast<double>(screen.step->creatingGraphics->numChildren());
 }

@@ -32,7 +32,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/net/RemotingConnection.h"
+#include "SilentConnection.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
@@ -40,18 +40,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
-
-// A gateway that never answers: the benchmark plays one riddle set by hand.
-class Silent : public platform::RemotingConnection {
-public:
-    CallId call(const std::string&, const nlohmann::json&, const platform::Object*, Handler, Handler) override {
-        return ++n_;
-    }
-    std::size_t pendingCalls() const override { return 0; }
-
-private:
-    CallId n_ = 0;
-};
 
 // Four cards of `strokes` strokes each: wavy lines of 24 points across the card.
 std::string bigDrawing(int strokes) {
@@ -91,7 +79,8 @@ struct Screen {
     Screen() {
         static const auto dir = std::filesystem::temp_directory_path() / "tolvo_bench_play_frame";
         platform::Storage::overrideRoot(dir);
-        data = std::make_shared<game::Data>(nullptr, std::make_shared<Silent>());
+        // No answers: the benchmark plays one riddle set by hand.
+        data = std::make_shared<game::Data>(nullptr, std::make_shared<SilentConnection>());
         game::Data::data = data;
         data->init(0);
         root = std::make_shared<platform::Sprite>();
