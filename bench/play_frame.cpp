@@ -8,7 +8,7 @@
 //
 // Replay/S: one iteration replays the fourth card of a drawing whose cards
 // hold S strokes of 24 points each (S / 30 x 24 points drawn per frame);
-// ms_per_frame is the mean, first_ms and last_ms the frames at the start and
+// ms_per_frame is the mean (us_per_point the same per point drawn), first_ms and last_ms the frames at the start and
 // the end of that card, which should stay close however many strokes already
 // stand. Standing: one frame once all four cards stand and their tweens are done.
 // cache_mb is what the renderer's caches hold at the end, peak_rss_mb the
@@ -158,6 +158,10 @@ void Replay(benchmark::State& state) {
     state.counters["first_ms"] = first / n;
     state.counters["last_ms"] = last / n;
     state.counters["frames_per_card"] = static_cast<double>(frames) / n;
+    // Each card draws strokes x 24 points over its frames.
+    const double pointsPerFrame = frames ? strokes * 24.0 * n / static_cast<double>(frames) : 0;
+    state.counters["points_per_frame"] = pointsPerFrame;
+    state.counters["us_per_point"] = pointsPerFrame > 0 ? 1000 * total / static_cast<double>(frames) / pointsPerFrame : 0;
     reportMemory(state, screen.renderer);
 }
 BENCHMARK(Replay)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
