@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "game/Data.h"
+#include "game/utils/FileObject.h"
 #include "game/Tolvo.h"
 #include "game/art/Type.h"
 #include "game/frontend/CustomComboBox.h"
@@ -182,6 +183,14 @@ int run(const std::vector<std::string>& args) {
                 ++failures;
             }
             settle(host, 100);
+        } else if (step == "tutorial:off") {
+            // As for a player who has been through every tutorial.
+            if (Data::data && Data::data->tutorialStatus) {
+                auto& t = *Data::data->tutorialStatus;
+                for (const char* key : {"main", "playProcess", "createProcess"}) t.set(key, 3);
+                // The first-fail and first-hint chains too.
+                for (const char* key : {"someSolved", "someFailed", "someHint"}) t.set(key, true);
+            }
         } else if (startsWith(step, "type:")) {
             // type:NAME=TEXT: the text into the visible field of that name.
             const auto eq = arg.find('=');
@@ -250,16 +259,6 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
             settle(host, 400);
-        } else if (step == "tutorial:done") {
-            // A player past every tutorial chain, so the screens show without the bubble.
-            if (Data::data && Data::data->tutorialStatus) {
-                auto& t = *Data::data->tutorialStatus;
-                for (auto [key, value] : {std::pair{"main", 1}, {"playProcess", 3}, {"createProcess", 3}})
-                    t.set(key, value);
-                for (const char* key : {"someSolved", "someFailed", "someHint"}) t.set(key, true);
-            } else {
-                ++failures;
-            }
         } else if (startsWith(step, "keyboard:")) {
             // keyboard:HEIGHT: a phone's on-screen keyboard of that height (0: none).
             host.emulateSoftKeyboard(std::atof(arg.c_str()));

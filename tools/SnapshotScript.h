@@ -19,10 +19,11 @@ class HeadlessHost;
 // language N and wait for the main menu), tap:NAME (tap the visible object of
 // that name), section:NAME (put a section and wait for its slide), back (the
 // back key), mine:ID,ID... (riddles the player has published), trophy:N (the banner of trophy N),
-// type:NAME=TEXT (type into a field), solve (the current riddle answered right), pick:NAME=INDEX (choose in a drop-down), scribble:NAME (draw a few
-// strokes across an object), key:CODE (press a key), keyboard:HEIGHT (an on-screen keyboard of that
-// height from now on), tutorial:done (every tutorial chain seen; after start),
-// resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
+// tutorial:off (as after every tutorial), type:NAME=TEXT (type into a field),
+// solve (the current riddle answered right), pick:NAME=INDEX (choose in a
+// drop-down), scribble:NAME (draw a few strokes across an object), key:CODE
+// (press a key), keyboard:HEIGHT (an on-screen keyboard of that height from
+// now on), resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
 // shots since the last sheet, side by side). Without steps:
 // start shot:language.png lang:0 shot:main.png.
 namespace snapshot {

@@ -221,7 +221,12 @@ void InteractiveTutorial::place() {
     const Point d{double(truncated(offx + currentWidth / 2.0)), double(truncated(offy + currentHeight / 2.0))};
     Point dest = d;
     if (auto* t = target()) {
-        if (arrow) arrow->setVisible(true);
+        if (arrow) {
+            arrow->setVisible(true);
+            // The arrow turns about the point 210 back from the target, so its
+            // hand reaches the target whatever the offsets shift the bubble by.
+            arrow->setPosition(-offx, -offy);
+        }
         Point c{double(truncated(t->x())), double(truncated(t->y()))};
         const DisplayObject* space = parent();
         if (space && t->stage() && t->stage() == space->stage()) {

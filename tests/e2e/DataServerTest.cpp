@@ -39,22 +39,17 @@ json readJson(const std::filesystem::path& p) {
 }
 
 // The model against the real tolvo-server over loopback, from a first start.
-class DataServerTest : public ::testing::Test {
+class DataServerTest : public e2e::ServerTest {
 protected:
     void SetUp() override {
         platform::Scheduler::main().reset();
         // The game resolves its folders once per run: one root for this process.
         static servertest::TempDir gameRoot;
-        platform::Storage::overrideRoot(gameRoot.path());
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(gameRoot.path(), ec)) std::filesystem::remove_all(e.path(), ec);
-        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
         // The server's riddles are the subject: no built-in tutorial riddles first.
         for (const auto& code : game::Constants::lanArray) game::TutorialTolvos::replace(code, {});
-
-        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
-        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
+        ASSERT_NO_FATAL_FAILURE(startServer(gameRoot.path()));
         data = std::make_shared<Data>();
         Data::data = data;
         if (auto* amf = dynamic_cast<platform::AmfRemotingConnection*>(data->gateway.get()))
@@ -63,9 +58,8 @@ protected:
     void TearDown() override {
         Data::data.reset();
         data.reset();
-        Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
         game::TutorialTolvos::restoreBuiltIn();
-        platform::setAnalyticsClient(nullptr);
+        ServerTest::TearDown();
         platform::Scheduler::main().reset();
     }
 
@@ -75,8 +69,6 @@ protected:
     }
     bool buffersFull() const { return e2e::buffersFull(*data); }
 
-    servertest::TempDir serverDir;
-    std::unique_ptr<servertest::ServerProcess> server;
     std::shared_ptr<Data> data;
 };
 

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "game/Data.h"
 #include "game/utils/DataBuffer.h"
+#include "platform/net/AmfRemotingConnection.h"
+#include "platform/storage/Storage.h"
+#include "platform/system/Analytics.h"
+#include "riddle/RemoteMethods.h"
+#include "server/ServerProcess.h"
+#include "server/ServerTestUtil.h"
 
 namespace e2e {
 
@@ -25,5 +35,28 @@ inline bool buffersFull(const game::Data& data) {
         if (b->unusedElements() < b->bufferSize()) return false;
     return true;
 }
+
+// A test against the real tolvo-server in a folder of its own: the game's
+// files under a root of the test's, its analytics recorded and its gateway
+// pointed at the server; TearDown puts the gateway and analytics back.
+class ServerTest : public ::testing::Test {
+protected:
+    // Fatal when the server does not start.
+    void startServer(const std::filesystem::path& gameRoot) {
+        platform::Storage::overrideRoot(gameRoot);
+        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
+        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
+        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
+        game::Data::gatewayUrl =
+            platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
+    }
+    void TearDown() override {
+        game::Data::gatewayUrl = game::Data::DEFAULT_GATEWAY_URL;
+        platform::setAnalyticsClient(nullptr);
+    }
+
+    servertest::TempDir serverDir;
+    std::unique_ptr<servertest::ServerProcess> server;
+};
 
 }  // namespace e2e

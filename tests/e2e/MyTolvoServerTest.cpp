@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "E2eSupport.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
@@ -32,14 +32,10 @@ namespace {
 
 // The own riddles screen against the real tolvo-server: riddles the player
 // published, with the counts the server keeps for them.
-class MyTolvoServerTest : public ::testing::Test {
+class MyTolvoServerTest : public e2e::ServerTest {
 protected:
     void SetUp() override {
-        platform::Storage::overrideRoot(gameRoot.path());
-        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
-        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
-        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), RemoteMethods::GATEWAY_PATH);
+        ASSERT_NO_FATAL_FAILURE(startServer(gameRoot.path()));
         host = std::make_unique<platform::HeadlessHost>(1280, 800, 160);
         direct = std::make_unique<platform::AmfRemotingConnection>(Data::gatewayUrl);
         direct->setTimeouts(30000, 60000);
@@ -49,16 +45,11 @@ protected:
         if (host) host->stage().removeChildren();
         Data::data.reset();
         host.reset();
-        Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
-        platform::setAnalyticsClient(nullptr);
+        ServerTest::TearDown();
     }
 
     bool pump(const std::function<bool()>& done, int rounds = 4000) {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            host->runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return e2e::pumpUntil([&] { host->runFrames(1); }, done, rounds);
     }
     // One call on the test's own connection, answered.
     json ask(const std::string& method, const json& args) {
@@ -75,8 +66,6 @@ protected:
     }
 
     servertest::TempDir gameRoot;  // a new player every time
-    servertest::TempDir serverDir;
-    std::unique_ptr<servertest::ServerProcess> server;
     std::unique_ptr<platform::HeadlessHost> host;
     std::unique_ptr<platform::AmfRemotingConnection> direct;
 };

@@ -44,20 +44,15 @@ using nlohmann::json;
 namespace {
 
 // A whole round of play on the headless host against the real tolvo-server.
-class PlayRoundTest : public ::testing::Test {
+class PlayRoundTest : public e2e::ServerTest {
 protected:
     void SetUp() override {
         static servertest::TempDir gameRoot;
-        platform::Storage::overrideRoot(gameRoot.path());
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(gameRoot.path(), ec)) std::filesystem::remove_all(e.path(), ec);
-        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
         // Only the server's riddles, so that every report reaches a riddle it knows.
         for (const auto& code : game::Constants::lanArray) game::TutorialTolvos::replace(code, {});
-
-        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
-        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
+        ASSERT_NO_FATAL_FAILURE(startServer(gameRoot.path()));
         data = std::make_shared<Data>(&host.stage());
         Data::data = data;
         if (auto* amf = dynamic_cast<platform::AmfRemotingConnection*>(data->gateway.get()))
@@ -79,9 +74,8 @@ protected:
         platform::Tweener::main().killAll();
         Data::data.reset();
         data.reset();
-        Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
         game::TutorialTolvos::restoreBuiltIn();
-        platform::setAnalyticsClient(nullptr);
+        ServerTest::TearDown();
     }
 
     // Runs the clock, with real time for the network, until `done` or a bounded wait.
@@ -113,8 +107,6 @@ protected:
     }
 
     platform::HeadlessHost host{1280, 800, 160.0};
-    servertest::TempDir serverDir;
-    std::unique_ptr<servertest::ServerProcess> server;
     std::shared_ptr<Data> data;
     std::shared_ptr<platform::Sprite> root;
     std::shared_ptr<game::Filters> filters;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "E2eSupport.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
@@ -30,36 +30,25 @@ namespace {
 
 // The whole shell against the real tolvo-server: start-up, a language, and
 // the main menu's count of riddles on-line.
-class ShellServerTest : public ::testing::Test {
+class ShellServerTest : public e2e::ServerTest {
 protected:
     void SetUp() override {
         static servertest::TempDir gameRoot;
-        platform::Storage::overrideRoot(gameRoot.path());
-        platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
-        server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
-        ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
-        Data::gatewayUrl = platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
+        ASSERT_NO_FATAL_FAILURE(startServer(gameRoot.path()));
         host = std::make_unique<platform::HeadlessHost>(1280, 800, 160);
     }
     void TearDown() override {
         if (host) host->stage().removeChildren();
         Data::data.reset();
         host.reset();
-        Data::gatewayUrl = Data::DEFAULT_GATEWAY_URL;
-        platform::setAnalyticsClient(nullptr);
+        ServerTest::TearDown();
     }
 
     // The clock a frame at a time, with real time for the network, until `done` or a bounded wait.
     bool pump(const std::function<bool()>& done, int rounds = 3000) {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            host->runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return e2e::pumpUntil([&] { host->runFrames(1); }, done, rounds);
     }
 
-    servertest::TempDir serverDir;
-    std::unique_ptr<servertest::ServerProcess> server;
     std::unique_ptr<platform::HeadlessHost> host;
 };
 

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "game/Constants.h"
 #include "game/Copies.h"
 #include "game/TutorialPages.h"
 #include "game/Data.h"
 #include "game/InteractiveTutorial.h"
 #include "game/Tolvo.h"
+#include "game/TutorialTolvos.h"
 #include "game/frontend/LanguageButton.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/SelectLanguage.h"
@@ -19,6 +22,7 @@
 #include "game/sections/main/OptionsInMain.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
+#include "game/utils/DataStorage.h"
 #include "game/utils/FileObject.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/net/AmfRemotingConnection.h"
@@ -36,11 +40,17 @@ namespace {
 
 // A first-time player against the real tolvo-server, guided by the tutorial
 // from the main menu through the first riddles to the first creation.
-class TutorialRunTest : public ::testing::Test {
+class TutorialRunTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
+        // The game resolves its folders once per run: the folders it uses are
+        // emptied for each first start, whichever test of the run chose them.
         static servertest::TempDir gameRoot;
         platform::Storage::overrideRoot(gameRoot.path());
+        std::error_code ec;
+        for (const auto& dir : {platform::Storage::privateDir(), platform::Storage::cacheDir(),
+                                game::DataStorage::filePrivate, game::DataStorage::fileCache})
+            for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
         platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
@@ -82,15 +92,17 @@ protected:
     std::shared_ptr<game::Tolvo> main;
 };
 
-TEST_F(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
+TEST_P(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
+    const int lan = GetParam();
+    const std::string code = game::Constants::lanArray[static_cast<std::size_t>(lan)];
     main = std::make_shared<game::Tolvo>();
     host->stage().addChild(main);
     host->advance(10100);
     if (auto* amf = dynamic_cast<platform::AmfRemotingConnection*>(Data::data->gateway.get()))
         amf->setTimeouts(30000, 60000);
-    auto* english = main->selectLanguage->child<game::LanguageButton>("b0");
-    ASSERT_NE(english, nullptr);
-    ASSERT_TRUE(host->tap(*english));
+    auto* language = main->selectLanguage->child<game::LanguageButton>("b" + std::to_string(lan));
+    ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(host->tap(*language));
 
     // The welcome, then Play.
     ASSERT_TRUE(until("tutorialMain1", 6000));
@@ -102,7 +114,10 @@ TEST_F(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
     ASSERT_TRUE(until("tutorialPlay1_1"));
     const auto riddle = Data::data->currTolvoNode();
     const std::string id = riddle.attribute("id").as_string();
-    EXPECT_TRUE(id == "13324" || id == "13783" || id == "13190") << id;
+    bool first = false;
+    for (int c = 0; c < 3; ++c)
+        first = first || game::TutorialTolvos::forLanguage(code).category(c)[0]["id"] == id;
+    EXPECT_TRUE(first) << id;
     tapUntil(nullptr);
     auto& box = *main->playProcess->solveBox;
     ASSERT_TRUE(host->tap(*box.inputBox));
@@ -125,5 +140,11 @@ TEST_F(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
     tapUntil(nullptr);
     EXPECT_EQ(key("createProcess"), 1);
 }
+
+// Every language: its own pages and its own built-in riddles.
+INSTANTIATE_TEST_SUITE_P(Languages, TutorialRunTest, ::testing::Range(0, 6),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return game::Constants::lanArray[static_cast<std::size_t>(i.param)];
+                         });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "game/art/Captions.h"
 #include "game/art/HandArt.h"
 #include "game/art/LanguageArt.h"
+#include "game/art/Shapes.h"
 #include "game/frontend/AudioButton.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/LanguageButton.h"
@@ -208,6 +210,42 @@ TEST_F(ArtTest, LanguageButtonArt) {
         EXPECT_EQ(b->child<platform::MovieClip>("flag")->totalFrames(), game::Constants::LANGUAGE_COUNT);
         EXPECT_NE(b->child<platform::TextField>("lanLabel"), nullptr);
     }
+}
+
+// Both kinds redraw at the size they are given and keep their corners round;
+// a size of 0 draws nothing, a negative or non-finite one is ignored.
+template <class Shape>
+void checkRedrawn() {
+    std::vector<std::pair<double, double>> drawn;
+    auto s = std::make_shared<Shape>(100, 40, [&](platform::Graphics& g, double w, double h) {
+        drawn.emplace_back(w, h);
+        game::art::roundRect(g, 0, 0, w, h, 12, game::art::palette::white);
+    });
+    ASSERT_EQ(drawn.size(), 1u);
+    s->setWidth(250);
+    EXPECT_DOUBLE_EQ(s->boxWidth(), 250);
+    EXPECT_DOUBLE_EQ(s->width(), 250) << "redrawn, not scaled";
+    EXPECT_DOUBLE_EQ(s->scaleX(), 1);
+    s->setHeight(60);
+    EXPECT_EQ(drawn.back(), (std::pair<double, double>{250, 60}));
+    for (double bad : {-5.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        s->setWidth(bad);
+        s->setHeight(bad);
+        EXPECT_DOUBLE_EQ(s->boxWidth(), 250) << bad;
+        EXPECT_DOUBLE_EQ(s->boxHeight(), 60) << bad;
+    }
+    const auto calls = drawn.size();
+    s->setWidth(0);
+    EXPECT_DOUBLE_EQ(s->boxWidth(), 0);
+    EXPECT_TRUE(s->graphics().empty());
+    EXPECT_EQ(drawn.size(), calls) << "nothing to draw at a width of 0";
+    s->setWidth(80);
+    EXPECT_DOUBLE_EQ(s->width(), 80);
+}
+
+TEST(RedrawnShape, RedrawsAtEverySizeItIsGiven) {
+    checkRedrawn<game::art::Resizable>();
+    checkRedrawn<game::art::ResizableShape>();
 }
 
 }  // namespace

@@ -216,13 +216,21 @@ TEST_F(CreateProcessTest, RestartAlwaysStartsAtStepOne) {
 
 class HeaderCreateTest : public testing_support::CreateFixture {};
 
+class CountingBar : public game::HeaderCreate {
+public:
+    int applied = 0;
+    void applyContents() override {
+        ++applied;
+        HeaderCreate::applyContents();
+    }
+};
+
 TEST_F(HeaderCreateTest, TheBarArrangesSubcategoryAnswerAndChange) {
-    auto bar = std::make_shared<game::HeaderCreate>();
+    auto bar = std::make_shared<CountingBar>();
     root->addChild(bar);
     // Added again: still one listener of the model.
     root->removeChild(bar.get());
     root->addChild(bar);
-    int arranged = 0;
     data->newCategory = 0;
     data->newSubcategory = 1;
     const std::string sub = data->subcategoryArray()[0][1].name;
@@ -233,7 +241,6 @@ TEST_F(HeaderCreateTest, TheBarArrangesSubcategoryAnswerAndChange) {
     for (const Case& c : {Case{"Eiffel", false}, Case{std::string(60, 'W'), true}}) {
         SCOPED_TRACE(c.answer);
         data->setNewSolution(c.answer);
-        ++arranged;
         EXPECT_EQ(bar->titleBox->text(), c.answer);
         EXPECT_EQ(bar->categoryBox->visible(), !c.alone);
         const double right = bar->bChange->x() + bar->bChange->width() / 2;
@@ -257,7 +264,7 @@ TEST_F(HeaderCreateTest, TheBarArrangesSubcategoryAnswerAndChange) {
     bar->addListener(game::HeaderCreate::RESET_CREATE, platform::Callback::keyed(bar.get(), &resets, [&] { ++resets; }));
     ASSERT_TRUE(host.tap(*bar->bChange));
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(arranged, 2);
+    EXPECT_EQ(bar->applied, 2) << "one listener of the model however often the bar was added";
 }
 
 }  // namespace

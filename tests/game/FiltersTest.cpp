@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
+#include "StageFixture.h"
 #include "game/Copies.h"
 #include "game/art/PlayArt.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -20,14 +20,10 @@ namespace {
 using game::Filters;
 using platform::MovieClip;
 
-class FiltersTest : public testing_support::DataFixture {
+class FiltersTest : public testing_support::StageFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
-        makeData();
-        data->init(0);
-        root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
+        StageFixture::SetUp();
         bar = std::make_shared<Filters>();
         bar->setY(48);
         root->addChild(bar);
@@ -48,8 +44,6 @@ protected:
     }
     int beeps() { return host.sound().playCount(game::MultiLanguageButton::BEEP_ASSET); }
 
-    platform::HeadlessHost host{1280, 800, 160.0};
-    std::shared_ptr<platform::Sprite> root;
     std::shared_ptr<Filters> bar;
 };
 

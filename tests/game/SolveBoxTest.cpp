@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
+#include "StageFixture.h"
 #include "game/Copies.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/play/SolveBoxBig.h"
@@ -23,20 +23,12 @@ namespace {
 using game::SolveBox;
 using platform::Event;
 
-class SolveBoxTest : public testing_support::DataFixture {
+class SolveBoxTest : public testing_support::StageFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
-        makeData();
-        data->init(0);
-        root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
+        StageFixture::SetUp();
         holder = std::make_shared<platform::Sprite>();
         root->addChild(holder);
-    }
-    void TearDown() override {
-        platform::Tweener::main().killAll();
-        DataFixture::TearDown();
     }
 
     void give(const std::string& solution, const std::string& subcategory = "10") {
@@ -72,8 +64,7 @@ protected:
         return box.matchBox->template child<platform::TextField>("percentBox")->text();
     }
 
-    platform::HeadlessHost host{1280, 800, 160.0};
-    std::shared_ptr<platform::Sprite> root, holder;
+    std::shared_ptr<platform::Sprite> holder;
     std::shared_ptr<platform::EventDispatcher> owner = std::make_shared<platform::EventDispatcher>();
     std::vector<std::string> events;
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
+#include "StageFixture.h"
 #include "game/Copies.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/play/SolvedBig.h"
@@ -19,21 +19,13 @@ namespace {
 
 using game::Solved;
 
-class SolvedTest : public testing_support::DataFixture {
+class SolvedTest : public testing_support::StageFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
-        makeData();
-        data->init(0);
-        root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
+        StageFixture::SetUp();
         holder = std::make_shared<platform::Sprite>();
         holder->setPosition(480, 300);
         root->addChild(holder);
-    }
-    void TearDown() override {
-        platform::Tweener::main().killAll();
-        DataFixture::TearDown();
     }
 
     // The panel's drawn width and height at its scale, leaving out the decoration.
@@ -44,8 +36,7 @@ protected:
         return {e.x, e.y, e.width * p.scaleX(), e.height * p.scaleY()};
     }
 
-    platform::HeadlessHost host{1280, 800, 160.0};
-    std::shared_ptr<platform::Sprite> root, holder;
+    std::shared_ptr<platform::Sprite> holder;
     std::shared_ptr<platform::EventDispatcher> owner = std::make_shared<platform::EventDispatcher>();
 };
 

@@ -445,6 +445,39 @@ TEST_F(RenderTest, LargeRadialGradientLooksLikeCairos) {
     }
 }
 
+// A long drawing on a large surface is rasterised in bands at once; the
+// result is the one Cairo gives drawing it in one go, and it grows as usual.
+TEST_F(RenderTest, LongDrawingRasterisedInBandsLooksLikeOnePass) {
+    Stage s(400, 400);
+    auto shape = std::make_shared<Shape>();
+    auto& g = shape->graphics();
+    for (int i = 0; i < 150; ++i) {
+        g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
+        g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
+        for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
+    }
+    shape->setScale(0.98);
+    s.addChild(shape);
+    auto onePass = [&] {
+        Frame f;
+        f.width = f.height = 400;
+        f.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), cairo_surface_destroy);
+        cairo_t* cr = cairo_create(f.surface.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, 0.98, 0.98);
+        g.replay(cr);
+        cairo_destroy(cr);
+        return f;
+    };
+    Renderer r;
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 2);
+    EXPECT_EQ(r.stats().vectorBuilds, 1u) << "rasterised at first sight";
+    g.lineTo(200, 200);
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 100) << "the seam of the appended line differs at its rim";
+    EXPECT_EQ(r.stats().vectorAppends, 1u);
+}
+
 // --- cacheAsBitmap ---
 
 TEST_F(RenderTest, CachedContainerIsReusedAndRedrawnWhenAChildChanges) {
@@ -1174,6 +1207,47 @@ TEST_F(RenderTest, CachesAreDroppedWithTheirObjects) {
     renderFrame(renderer, stage);
     EXPECT_EQ(renderer.stats().cachedObjects, 0u);
     EXPECT_EQ(renderer.stats().cacheBytes, 0u);
+}
+
+// Cache memory stays under its mark however many cached objects take turns,
+// and an object that left the stage loses its caches within a few frames.
+TEST_F(RenderTest, CacheMemoryIsCappedAndFollowsTheStage) {
+    Stage s(1100, 1100);
+    Renderer r;
+    std::vector<std::shared_ptr<Sprite>> pages;
+    for (int i = 0; i < 12; ++i) {
+        auto page = spriteRect(0, 0, 1000, 1000, 0x102030 * (i + 1) & 0xFFFFFF);
+        page->setCacheAsBitmap(true);
+        page->setVisible(false);
+        s.addChild(page);
+        pages.push_back(page);
+    }
+    const std::size_t mark = 24u << 20;
+    for (int round = 0; round < 2; ++round)
+        for (auto& page : pages) {
+            page->setVisible(true);
+            for (int i = 0; i < 3; ++i) {
+                Frame f = renderFrame(r, s);
+                EXPECT_TRUE(near(f.rgb(500, 500), 0x102030 * (&page - &pages[0] + 1) & 0xFFFFFF));
+                EXPECT_LE(r.stats().cacheBytes, mark);
+            }
+            page->setVisible(false);
+        }
+    EXPECT_GT(r.stats().bitmapReuses, 0u);
+
+    pages[0]->setVisible(true);
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    ASSERT_GT(r.stats().cachedObjects, 0u);
+    s.removeChildren();
+    s.addChild(rect(0, 0, 20, 20, kRed));
+    s.addChild(rect(30, 0, 20, 20, kBlue));
+    Renderer fresh;
+    for (int i = 0; i < 10; ++i) {
+        renderFrame(r, s);
+        renderFrame(fresh, s);
+    }
+    EXPECT_EQ(r.stats().cachedObjects, fresh.stats().cachedObjects) << "the pages are alive, but off the stage";
+    EXPECT_EQ(r.stats().cacheBytes, fresh.stats().cacheBytes);
 }
 
 TEST_F(RenderTest, WritePngWritesTheStageOrReportsFailure) {

@@ -84,6 +84,27 @@ TEST(PackedDrawing, PackThenUnpackGivesTheDrawingBack) {
     }
 }
 
+// A large drawing is packed in pieces side by side: still one zlib stream
+// that any inflater reads whole, with the best level's header and a ratio
+// close to the single stream's.
+TEST(PackedDrawing, ALargeDrawingPacksIntoOneStream) {
+    std::string d;
+    for (int s = 0; d.size() < 600000; ++s) {
+        if (s) d += s % 500 ? "B" : "X";
+        d += std::to_string((s * 7919) % 16777216) + "A";
+        for (int p = 0; p < 24; ++p) d += (p ? ":" : "") + std::to_string(-160 + (s * 53 + p * 10) % 320) + "," + std::to_string(-180 + (s * 37 + p * 7) % 360);
+    }
+    const std::string packed = PackedDrawing::pack(d);
+    EXPECT_EQ(packed.rfind("ZLIB:eN", 0), 0u);
+    const std::string z = Base64::decode(packed.substr(5));
+    std::string back(d.size(), '\0');
+    uLongf size = back.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &size, reinterpret_cast<const Bytef*>(z.data()), z.size()), Z_OK);
+    back.resize(size);
+    EXPECT_EQ(back, d);
+    EXPECT_LT(z.size(), zlibOf(d).size() * 1.05);
+}
+
 TEST(PackedDrawing, ReadersAcceptBothFormsByTheCaseSensitivePrefix) {
     EXPECT_EQ(PackedDrawing::unpack("0A1,1:2,2"), "0A1,1:2,2");
     // "zlib:" in lower case is a plain drawing string, kept as it is.

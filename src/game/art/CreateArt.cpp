@@ -154,15 +154,21 @@ void buildStep1(MovieClip& step, const Step1Parts& parts) {
 std::shared_ptr<MovieClip> drawingSurface() {
     auto card = cardart::oneCard();
     card->setName("cardToDraw");
-    auto drawing = std::make_shared<Sprite>();
-    drawing->setName("creatingGraphics");
-    drawing->setMouseEnabled(false);
-    drawing->setMouseChildren(false);
+    // The finished strokes and, above them, the one being drawn, both kept to the face.
+    auto ink = std::make_shared<Sprite>();
+    ink->setName("ink");
+    ink->setMouseEnabled(false);
+    ink->setMouseChildren(false);
+    for (const char* name : {"creatingGraphics", "liveStroke"}) {
+        auto layer = std::make_shared<Sprite>();
+        layer->setName(name);
+        ink->addChild(layer);
+    }
     auto msk = cardart::basicCard();
     msk->setName("msk");
-    card->addChild(drawing);
+    card->addChild(ink);
     card->addChild(msk);
-    drawing->setMask(msk);
+    ink->setMask(msk);
     return card;
 }
 

@@ -73,7 +73,8 @@ void buildStep1(platform::MovieClip& step, const Step1Parts& parts);
 
 // --- step 2 ---
 
-// `cardToDraw`: the card face `bg`, a `creatingGraphics` container masked to the card, origin at its centre.
+// `cardToDraw`: the card face `bg` and, kept to the drawable face, the
+// containers `creatingGraphics` (finished strokes) and `liveStroke` above it; origin at its centre.
 std::shared_ptr<platform::MovieClip> drawingSurface();
 // `drawHere`: the prompt with its text field `create2DrawHere`, centred on its origin.
 std::shared_ptr<platform::MovieClip> drawHerePrompt();

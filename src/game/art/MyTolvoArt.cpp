@@ -38,13 +38,20 @@ std::shared_ptr<MovieClip> spinner() {
     return clip;
 }
 
-std::shared_ptr<Sprite> panel(const std::string& name, const std::string& field, Color ink) {
+// A message panel with the text `field` and, below it, the captioned button `buttonName`.
+std::shared_ptr<Sprite> panel(const std::string& name, const std::string& field, Color ink, const screens::Make& make,
+                              const std::string& buttonName, Color buttonColor) {
     auto p = std::make_shared<Sprite>();
     p->setName(name);
     auto& g = p->graphics();
     roundRect(g, -300, -120, 600, 250, 28, pal::paper);
     auto text = textField(field, {24, ink, true, TextAlign::Center, 0.3}, -280, -96, 560, 110, true);
     p->addChild(text);
+    auto b = make(buttonName);
+    b->setName(buttonName);
+    button::fillCaption(*b, buttonName, buttonColor);
+    b->setY(70);
+    p->addChild(b);
     return p;
 }
 
@@ -106,20 +113,9 @@ void buildMyTolvo(MovieClip& screen, const screens::Make& make) {
     auto loading = spinner();
     screens::placeTwice(screen, loading, {0, 50}, {0, 40});
 
-    auto none = panel("noMyTolvo", "labelBox", pal::slate);
-    auto create = make("bCreate");
-    create->setName("bCreate");
-    button::fillCaption(*create, "bCreate", pal::orange);
-    create->setY(70);
-    none->addChild(create);
+    auto none = panel("noMyTolvo", "labelBox", pal::slate, make, "bCreate", pal::orange);
     screens::placeTwice(screen, none, {0, 40}, {0, 20});
-
-    auto error = panel("errorMyTolvo", "box", pal::red);
-    auto retry = make("bRetry");
-    retry->setName("bRetry");
-    button::fillCaption(*retry, "bRetry", pal::blue);
-    retry->setY(70);
-    error->addChild(retry);
+    auto error = panel("errorMyTolvo", "box", pal::red, make, "bRetry", pal::blue);
     screens::placeTwice(screen, error, {0, 40}, {0, 20});
 
     for (auto [name, color] : {std::pair{"bBack", pal::blue}, std::pair{"bShare", pal::pink}}) {

@@ -22,6 +22,16 @@ using platform::TextField;
 
 // --- small panels ---
 
+std::shared_ptr<ResizableShape> glossyPanel(const PanelLook& look) {
+    return std::make_shared<ResizableShape>(look.width, look.height, [look](Graphics& g, double w, double h) {
+        const double x = look.centred ? -w / 2 : 0;
+        const double r = std::min(look.radius, h / 2);
+        // Everything inside w x h, so the panel measures exactly the size it was given.
+        raisedPanel(g, x, 0, w, h, r, look.face, look.lip);
+        roundRect(g, x + r * 0.6, 4, std::max(0.0, w - r * 1.2), (h - 4) * 0.32, r * 0.5, palette::white, 0.18);
+    });
+}
+
 namespace {
 
 constexpr double LOAD_W = 440, LOAD_H = 200;

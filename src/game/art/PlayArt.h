@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/art/Shapes.h"
 #include "platform/display/MovieClip.h"
 
 // The play screen's small panels (loading, no riddle, no hint points), its
@@ -12,6 +13,18 @@
 // loading hand, buttons, the section's panels) are made by the game class
 // and only placed here.
 namespace game::art::play {
+
+// A raised, glossy rounded panel redrawn (not stretched) when its size is
+// set; its origin is its left edge, or the middle of its top when centred.
+struct PanelLook {
+    double width;
+    double height;
+    double radius;
+    Color face;
+    Color lip;
+    bool centred = false;
+};
+std::shared_ptr<ResizableShape> glossyPanel(const PanelLook& look);
 
 // A placed child's name with its number: "f" and 2 give "f2".
 inline std::string numbered(std::string_view prefix, int n) {

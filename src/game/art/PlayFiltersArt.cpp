@@ -5,7 +5,6 @@
 #include "game/art/HeaderArt.h"
 #include "game/art/Icons.h"
 #include "game/art/PlayArt.h"
-#include "game/art/Stretch.h"
 #include "game/art/Type.h"
 #include "platform/display/Sprite.h"
 #include "platform/text/TextField.h"
@@ -98,15 +97,15 @@ void setTick(platform::DisplayObject* o, bool on) {
 }
 
 void buildFilters(MovieClip& bar) {
-    auto title = std::make_shared<Stretch>(
-        Stretch::Look{.width = 400, .height = FILTER_BAR_HEIGHT, .radius = 14, .face = pal::white, .lip = pal::slateFaint});
+    auto title =
+        glossyPanel({.width = 400, .height = FILTER_BAR_HEIGHT, .radius = 14, .face = pal::white, .lip = pal::slateFaint});
     title->setName("filterTitle");
     bar.addChild(title);
-    auto right = std::make_shared<Stretch>(Stretch::Look{.width = 400,
-                                                         .height = FILTER_BAR_HEIGHT,
-                                                         .radius = 14,
-                                                         .face = pal::skyLight,
-                                                         .lip = pal::shade(pal::skyLight, 0.86)});
+    auto right = glossyPanel({.width = 400,
+                              .height = FILTER_BAR_HEIGHT,
+                              .radius = 14,
+                              .face = pal::skyLight,
+                              .lip = pal::shade(pal::skyLight, 0.86)});
     right->setName("filterBackground");
     right->setX(404);
     bar.addChild(right);

@@ -8,7 +8,7 @@
 #include "game/art/ButtonArt.h"
 #include "game/art/Icons.h"
 #include "game/art/PlayHandsArt.h"
-#include "game/art/Stretch.h"
+#include "game/art/PlayArt.h"
 #include "game/art/Type.h"
 #include "platform/display/Sprite.h"
 #include "platform/text/TextField.h"
@@ -83,8 +83,8 @@ std::shared_ptr<MovieClip> hintBubble(double size) {
     bubble->setMouseEnabled(false);
     bubble->setMouseChildren(false);
     const double h = size * 2;
-    auto bg = std::make_shared<Stretch>(
-        Stretch::Look{.width = 100, .height = h, .radius = h / 2, .face = pal::purple, .lip = pal::shade(pal::purple, 0.7)});
+    auto bg =
+        glossyPanel({.width = 100, .height = h, .radius = h / 2, .face = pal::purple, .lip = pal::shade(pal::purple, 0.7)});
     bg->setName("bg");
     bg->setPosition(-34, -h - 12);
     bubble->addChild(bg);
@@ -392,12 +392,12 @@ void buildSolvedParts(MovieClip& panel, const ResultButtons& buttons, bool big) 
         [=](Graphics& g) { panelShape(g, -wideW / 2, 0, wideW, wideH, 32); });
     panel.addChild(bg);
 
-    auto backing = std::make_shared<Stretch>(Stretch::Look{.width = 300,
-                                                           .height = 62,
-                                                           .radius = 31,
-                                                           .face = pal::green,
-                                                           .lip = pal::shade(pal::green, 0.7),
-                                                           .anchor = Stretch::Anchor::Center});
+    auto backing = glossyPanel({.width = 300,
+                                .height = 62,
+                                .radius = 31,
+                                .face = pal::green,
+                                .lip = pal::shade(pal::green, 0.7),
+                                .centred = true});
     backing->setName("solvedBg");
     backing->setY(-31);
     panel.addChild(backing);

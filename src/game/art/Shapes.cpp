@@ -136,24 +136,39 @@ std::shared_ptr<platform::Shape> newShape(const std::string& name) {
     return s;
 }
 
-Resizable::Resizable(double w, double h, Draw draw) : w_(w), h_(h), draw_(std::move(draw)) { redraw(); }
+void raisedPanel(Graphics& g, double x, double y, double w, double h, double r, Color face, Color lip) {
+    r = std::min(r, h / 2);
+    roundRect(g, x, y, w, h, r, lip);
+    roundRect(g, x, y, w, h - 4, r, face);
+}
 
-void Resizable::setWidth(double w) {
-    if (!(w > 0) || !std::isfinite(w)) return;
+template <class Base>
+Redrawn<Base>::Redrawn(double w, double h, Draw draw) : w_(w), h_(h), draw_(std::move(draw)) {
+    redraw();
+}
+
+template <class Base>
+void Redrawn<Base>::setWidth(double w) {
+    if (!(w >= 0) || !std::isfinite(w)) return;
     w_ = w;
     redraw();
 }
 
-void Resizable::setHeight(double h) {
-    if (!(h > 0) || !std::isfinite(h)) return;
+template <class Base>
+void Redrawn<Base>::setHeight(double h) {
+    if (!(h >= 0) || !std::isfinite(h)) return;
     h_ = h;
     redraw();
 }
 
-void Resizable::redraw() {
-    auto& g = graphics();
+template <class Base>
+void Redrawn<Base>::redraw() {
+    auto& g = this->graphics();
     g.clear();
-    if (draw_) draw_(g, w_, h_);
+    if (w_ > 0 && h_ > 0 && draw_) draw_(g, w_, h_);
 }
+
+template class Redrawn<platform::Sprite>;
+template class Redrawn<platform::Shape>;
 
 }  // namespace game::art

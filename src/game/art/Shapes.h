@@ -56,14 +56,19 @@ inline constexpr double LIP_DEPTH = 5;
 // A new shape, optionally named.
 std::shared_ptr<platform::Shape> newShape(const std::string& name = {});
 
+// A raised panel filling x, y, w x h: a face over a lip showing along its
+// lower edge, corners of r (at most half the height).
+void raisedPanel(Graphics& g, double x, double y, double w, double h, double r, Color face, Color lip);
+
 // A drawing redrawn, not stretched, when its width or height is set, so corners
 // stay round: `draw` paints a box of w x h from the origin. Setting a size sets
 // the box's; what the drawing adds outside the box (a shadow) is not counted.
-// A pointer target of its own.
-class Resizable : public platform::Sprite {
+// A size of 0 draws nothing; a negative or non-finite one is ignored.
+template <class Base>
+class Redrawn : public Base {
 public:
     using Draw = std::function<void(Graphics& g, double w, double h)>;
-    Resizable(double w, double h, Draw draw);
+    Redrawn(double w, double h, Draw draw);
     void setWidth(double w) override;
     void setHeight(double h) override;
     double boxWidth() const { return w_; }
@@ -74,5 +79,13 @@ private:
     double w_, h_;
     Draw draw_;
 };
+
+// A pointer target of its own: a bar or panel that keeps taps from what lies below.
+using Resizable = Redrawn<platform::Sprite>;
+// Part of its parent's content, as any shape.
+using ResizableShape = Redrawn<platform::Shape>;
+
+extern template class Redrawn<platform::Sprite>;
+extern template class Redrawn<platform::Shape>;
 
 }  // namespace game::art

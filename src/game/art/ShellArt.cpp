@@ -12,10 +12,8 @@ using platform::Sprite;
 
 std::shared_ptr<Resizable> panel(double w, double h, Color face, Color lip) {
     return std::make_shared<Resizable>(w, h, [face, lip](Graphics& g, double w, double h) {
-        double r = std::min(CARD_RADIUS, h / 2);
         // Everything inside w x h, so the panel measures exactly the size it was given.
-        roundRect(g, 0, 0, w, h, r, lip);
-        roundRect(g, 0, 0, w, h - 4, r, face);
+        raisedPanel(g, 0, 0, w, h, CARD_RADIUS, face, lip);
     });
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Where the dotted track ends and the hand's cuff begins.
 constexpr double TRACK_END = 150;
-constexpr double FINGERTIP = 192;
+constexpr double FINGERTIP = 204;
 
 std::shared_ptr<Sprite> sprite(const std::string& name) {
     auto s = std::make_shared<Sprite>();

@@ -42,15 +42,37 @@ public:
         return &it->second;
     }
 
-    // Drops the entries of objects gone or not drawn for `idleFrames`.
-    void sweep(std::uint64_t idleFrames) {
+    // Drops the entries of objects gone, not drawn for `idleFrames`, or off
+    // the stage and not drawn for `offStageFrames`.
+    void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) {
         for (auto it = map_.begin(); it != map_.end();) {
-            if (it->second.ref.expired() || it->second.used + idleFrames < frame_)
+            const Entry& e = it->second;
+            bool drop = e.ref.expired() || e.used + idleFrames < frame_;
+            if (!drop && e.used + offStageFrames < frame_) {
+                auto* o = dynamic_cast<const DisplayObject*>(e.ref.get());
+                drop = !o || !o->stage();
+            }
+            if (drop)
                 it = map_.erase(it);
             else
                 ++it;
         }
     }
+
+    // The entry holding a surface that was drawn longest ago, before
+    // `frame` (its `used` and key), if any.
+    bool oldest(std::uint64_t before, std::uint64_t& used, const DisplayObject*& key) const {
+        bool found = false;
+        for (const auto& [k, e] : map_)
+            if (e.cache && e.used < before && (!found || e.used < used)) {
+                used = e.used;
+                key = k;
+                found = true;
+            }
+        return found;
+    }
+
+    void erase(const DisplayObject* key) { map_.erase(key); }
 
     // Entries holding a surface.
     std::size_t held() const {

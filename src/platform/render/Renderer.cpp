@@ -27,8 +27,12 @@ using namespace render;
 
 namespace {
 
-constexpr std::uint64_t kIdleFrames = 60;  // caches not drawn for this long are dropped
-constexpr std::size_t kCacheBudget = 256u << 20;
+constexpr std::uint64_t kIdleFrames = 60;     // caches not drawn for this long are dropped
+constexpr std::uint64_t kOffStageFrames = 8;  // sooner when their object left the stage
+// Cache surfaces never take more than the budget; beyond the lower mark the
+// ones drawn longest ago go at the end of a frame (a 1280 x 800 surface is 4 MB).
+constexpr std::size_t kCacheBudget = 48u << 20;
+constexpr std::size_t kCacheKeep = 24u << 20;
 
 IntRect deviceClip(cairo_t* cr) {
     cairo_save(cr);
@@ -257,11 +261,48 @@ struct Renderer::Impl final : TreeWalk {
     bool pictureFinal(const DisplayObject* o) const override { return bitmaps.final(o); }
 
     void sweepAll() {
-        bitmaps.sweep(kIdleFrames);
-        groups.sweep(kIdleFrames);
-        vectors.sweep(kIdleFrames);
-        layers.sweep(kIdleFrames);
-        maskShapes.sweep(kIdleFrames);
+        bitmaps.sweep(kIdleFrames, kOffStageFrames);
+        groups.sweep(kIdleFrames, kOffStageFrames);
+        vectors.sweep(kIdleFrames, kOffStageFrames);
+        layers.sweep(kIdleFrames, kOffStageFrames);
+        maskShapes.sweep(kIdleFrames, kOffStageFrames);
+        while (budget.bytes() > kCacheKeep && evictOldest()) {
+        }
+    }
+
+    // Drops the cache drawn longest ago (not in this frame); false when none is left.
+    bool evictOldest() {
+        std::uint64_t best = frame, used = 0;
+        const DisplayObject* key = nullptr;
+        int which = -1;
+        auto consider = [&](int i, auto& cache) {
+            const DisplayObject* k = nullptr;
+            if (cache.oldest(best, used, k)) {
+                best = used;
+                key = k;
+                which = i;
+            }
+        };
+        consider(0, bitmaps);
+        consider(1, groups);
+        consider(2, vectors);
+        consider(3, layers);
+        switch (which) {
+            case 0:
+                bitmaps.erase(key);
+                return true;
+            case 1:
+                groups.erase(key);
+                return true;
+            case 2:
+                vectors.erase(key);
+                return true;
+            case 3:
+                layers.erase(key);
+                return true;
+            default:
+                return false;
+        }
     }
 
     void clearAll() {

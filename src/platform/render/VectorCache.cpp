@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/render/BandedReplay.h"
 #include "platform/render/SurfaceBudget.h"
 
 namespace platform::render {
@@ -114,11 +115,8 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
         return;
     }
     e.churning = false;
-    ContextPtr cr(cairo_create(e.cache.get()));
-    setMatrix(cr.get(), m);
     e.state = {};
-    g.replay(cr.get(), e.state, size);
-    cr.reset();
+    replayInBands(e.cache.get(), e.cache.area, m, g, e.state, size);
     e.matrix = m;
     e.generation = g.generation();
     e.whole = e.cache.area.contains(extent);

@@ -75,7 +75,12 @@ CreateStep2::CreateStep2() {
 
     auto surface = art::create::drawingSurface();
     cardToDraw = surface.get();
-    creatingGraphics = surface->child<Sprite>("creatingGraphics");
+    if (auto* ink = surface->child<Sprite>("ink")) {
+        creatingGraphics = ink->child<Sprite>("creatingGraphics");
+        liveStroke = ink->child<Sprite>("liveStroke");
+    }
+    // Finished strokes are drawn once into one picture; only the live stroke is drawn each frame.
+    creatingGraphics->setCacheAsBitmap(true);
     addChild(surface);
     auto anim = std::make_shared<NewCardAnim>();
     anim->setName("newCardAnim");
@@ -238,6 +243,7 @@ void CreateStep2::newCardArrived() {
 void CreateStep2::initCard() {
     cardComing_ = false;
     creatingGraphics->removeChildren();
+    liveStroke->removeChildren();
     trazoActual = 0;
     datos.clear();
     drawHere->setVisible(true);
@@ -276,7 +282,7 @@ void CreateStep2::startDrawing(PointerEvent& e) {
     g.endFill();
     g.lineStyle(grosorPincel, color, 1, platform::CapsStyle::Round, platform::JointStyle::Round);
     g.moveTo(p0.x, p0.y);
-    creatingGraphics->addChild(strokeShape_);
+    liveStroke->addChild(strokeShape_);
     capture.begin(color, p0);
 
     // A lift anywhere ends the stroke, and so does losing the app's focus.
@@ -310,7 +316,10 @@ void CreateStep2::stopDrawing() {
     isDrawing = false;
     stopSampling();
     Scheduler::main().setFrameRate(originalFrameRate);
-    if (strokeShape_) strokeShape_->setCacheAsBitmap(true);
+    if (strokeShape_) {
+        strokeShape_->setCacheAsBitmap(true);
+        creatingGraphics->addChild(strokeShape_);
+    }
     strokeShape_.reset();
     datos.push_back(capture.end());
     ++trazoActual;

@@ -43,7 +43,8 @@ public:
 
     // --- placed in the artwork ---
     platform::MovieClip* cardToDraw = nullptr;
-    platform::Sprite* creatingGraphics = nullptr;
+    platform::Sprite* creatingGraphics = nullptr;  // one shape per finished stroke
+    platform::Sprite* liveStroke = nullptr;         // the stroke under the finger
     NewCardAnim* newCardAnim = nullptr;
     platform::Sprite* cardsDone = nullptr;
     MultiLanguageButton* bAdd = nullptr;

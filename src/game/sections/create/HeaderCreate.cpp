@@ -85,6 +85,9 @@ void HeaderCreate::arrange() {
     // An answer too long even alone shrinks, so the button never covers it.
     const double room = currentWidth - w - 30 - titleBox->x();
     if (titleBox->textWidth() > room && room > 0) titleBox->setScale(std::max(0.5, room / titleBox->textWidth()));
+    // Both texts sit on the bar's middle line, whatever their scale.
+    for (auto* t : {categoryBox, titleBox})
+        t->setY(h / 2 - 3 - (t->textHeight() / 2 + TextField::GUTTER) * t->scaleY());
     // The button's left edge follows the answer but never passes the right margin.
     const double left = std::min(titleBox->x() + titleBox->textWidth() * titleBox->scaleX() + 20, currentWidth - w - 10);
     bChange->setX(left + w / 2);

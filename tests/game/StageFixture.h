@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "DataFixture.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/tween/Tweener.h"
+
+namespace testing_support {
+
+// The model on a scripted connection, started, and a headless host whose
+// stage holds `root` for the objects under test; tweens end with the test.
+class StageFixture : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        makeData();
+        data->init(0);
+        root = std::make_shared<platform::Sprite>();
+        host.stage().addChild(root);
+    }
+    void TearDown() override {
+        platform::Tweener::main().killAll();
+        DataFixture::TearDown();
+    }
+
+    platform::HeadlessHost host{1280, 800, 160.0};
+    std::shared_ptr<platform::Sprite> root;
+};
+
+}  // namespace testing_support
