@@ -18,7 +18,7 @@
 
 #include "game/Data.h"
 #include "platform/core/Scheduler.h"
-#include "platform/net/RemotingConnection.h"
+#include "SilentConnection.h"
 #include "platform/storage/Storage.h"
 #include "platform/system/Analytics.h"
 #include "riddle/PackedDrawing.h"
@@ -26,16 +26,6 @@
 using nlohmann::json;
 
 namespace {
-
-// Takes every call and never answers: the buffers stay as they are.
-class SilentConnection : public platform::RemotingConnection {
-public:
-    CallId call(const std::string&, const json&, const platform::Object*, Handler, Handler) override { return ++n_; }
-    std::size_t pendingCalls() const override { return 0; }
-
-private:
-    CallId n_ = 0;
-};
 
 std::string drawingOf(std::size_t chars) {
     std::string d = "0A";

@@ -8,7 +8,7 @@
 //
 // Replay/S: one iteration replays the fourth card of a drawing whose cards
 // hold S strokes of 24 points each (S / 30 x 24 points drawn per frame);
-// ms_per_frame is the mean, first_ms and last_ms the frames at the start and
+// ms_per_frame is the mean (us_per_point the same per point drawn), first_ms and last_ms the frames at the start and
 // the end of that card, which should stay close however many strokes already
 // stand. Standing: one frame once all four cards stand and their tweens are done.
 // cache_mb is what the renderer's caches hold at the end, peak_rss_mb the
@@ -32,7 +32,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/net/RemotingConnection.h"
+#include "SilentConnection.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
@@ -40,18 +40,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
-
-// A gateway that never answers: the benchmark plays one riddle set by hand.
-class Silent : public platform::RemotingConnection {
-public:
-    CallId call(const std::string&, const nlohmann::json&, const platform::Object*, Handler, Handler) override {
-        return ++n_;
-    }
-    std::size_t pendingCalls() const override { return 0; }
-
-private:
-    CallId n_ = 0;
-};
 
 // Four cards of `strokes` strokes each: wavy lines of 24 points across the card.
 std::string bigDrawing(int strokes) {
@@ -91,7 +79,8 @@ struct Screen {
     Screen() {
         static const auto dir = std::filesystem::temp_directory_path() / "tolvo_bench_play_frame";
         platform::Storage::overrideRoot(dir);
-        data = std::make_shared<game::Data>(nullptr, std::make_shared<Silent>());
+        // No answers: the benchmark plays one riddle set by hand.
+        data = std::make_shared<game::Data>(nullptr, std::make_shared<SilentConnection>());
         game::Data::data = data;
         data->init(0);
         root = std::make_shared<platform::Sprite>();
@@ -169,6 +158,10 @@ void Replay(benchmark::State& state) {
     state.counters["first_ms"] = first / n;
     state.counters["last_ms"] = last / n;
     state.counters["frames_per_card"] = static_cast<double>(frames) / n;
+    // Each card draws strokes x 24 points over its frames.
+    const double pointsPerFrame = frames ? strokes * 24.0 * n / static_cast<double>(frames) : 0;
+    state.counters["points_per_frame"] = pointsPerFrame;
+    state.counters["us_per_point"] = pointsPerFrame > 0 ? 1000 * total / static_cast<double>(frames) / pointsPerFrame : 0;
     reportMemory(state, screen.renderer);
 }
 BENCHMARK(Replay)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);

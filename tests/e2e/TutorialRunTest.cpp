@@ -22,6 +22,7 @@
 #include "game/sections/main/OptionsInMain.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
+#include "game/utils/DataStorage.h"
 #include "game/utils/FileObject.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/net/AmfRemotingConnection.h"
@@ -42,11 +43,14 @@ namespace {
 class TutorialRunTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        // The game resolves its folders once per run: one root, emptied for each first start.
+        // The game resolves its folders once per run: the folders it uses are
+        // emptied for each first start, whichever test of the run chose them.
         static servertest::TempDir gameRoot;
         platform::Storage::overrideRoot(gameRoot.path());
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(gameRoot.path(), ec)) std::filesystem::remove_all(e.path(), ec);
+        for (const auto& dir : {platform::Storage::privateDir(), platform::Storage::cacheDir(),
+                                game::DataStorage::filePrivate, game::DataStorage::fileCache})
+            for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
         platform::setAnalyticsClient(std::make_shared<platform::RecordingAnalytics>());
         server = std::make_unique<servertest::ServerProcess>(TOLVO_SERVER_BIN, serverDir.path().string());
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();

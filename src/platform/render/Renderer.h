@@ -17,8 +17,12 @@ class Stage;
 
 // Draws the display tree with Cairo: transforms, opacity groups, colour
 // transforms, masks and bitmap caches (redrawn whenever their content
-// changes). Vector content already drawn is kept rasterised between frames,
-// so a frame's cost does not grow with the strokes already on screen.
+// changes; while only their scale or rotation changes they are shown
+// transformed, and made again once at rest). Vector content already drawn is
+// kept rasterised between frames, from the frame it is first drawn, so a
+// frame's cost does not grow with the strokes already on screen and a still
+// screen is a blit from its second frame. Cache surfaces are capped (see
+// Renderer.cpp); the ones drawn longest ago go first.
 //
 // A mask counts by its shapes: fills and lines mask fully whatever their
 // opacity, and a hidden mask still masks. Groups (opacity, colour, layer,
