@@ -45,19 +45,31 @@ void applyScreenOptions(const LaunchOptions& o) {
     if (o.backKey) Capabilities::setHasBackKey(*o.backKey);
 }
 
-int runHeadless(const LaunchOptions& o) {
-    HeadlessHost host(o.screen.width.value_or(kDefaultWidth), o.screen.height.value_or(kDefaultHeight), o.screen.dpi);
+// Puts the game on the host's stage and lets `run` play it, then takes the
+// snapshot asked for and quits in order: run's outcome, or 1 when the
+// snapshot could not be written.
+template <class Host, class Run>
+int play(Host& host, const LaunchOptions& o, Run run) {
     applyScreenOptions(o);
     host.stage().addChild(std::make_shared<game::Tolvo>());
-    host.runFrames(o.frames > 0 ? o.frames : kDefaultHeadlessFrames);
+    const int code = run();
     const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
     endGame(host.stage());
     if (!shot) {
         std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
         return 1;
     }
-    if (o.snapshot) std::printf("tolvo: wrote %s\n", o.snapshot->c_str());
-    return 0;
+    return code;
+}
+
+int runHeadless(const LaunchOptions& o) {
+    HeadlessHost host(o.screen.width.value_or(kDefaultWidth), o.screen.height.value_or(kDefaultHeight), o.screen.dpi);
+    const int code = play(host, o, [&] {
+        host.runFrames(o.frames > 0 ? o.frames : kDefaultHeadlessFrames);
+        return 0;
+    });
+    if (code == 0 && o.snapshot) std::printf("tolvo: wrote %s\n", o.snapshot->c_str());
+    return code;
 }
 
 int runWindow(const LaunchOptions& o) {
@@ -71,16 +83,7 @@ int runWindow(const LaunchOptions& o) {
         std::fprintf(stderr, "tolvo: %s\n", host.error().c_str());
         return 1;
     }
-    applyScreenOptions(o);
-    host.stage().addChild(std::make_shared<game::Tolvo>());
-    int code = host.run(o.frames);
-    const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
-    endGame(host.stage());
-    if (!shot) {
-        std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
-        return 1;
-    }
-    return code;
+    return play(host, o, [&] { return host.run(o.frames); });
 }
 
 }  // namespace
