@@ -142,11 +142,13 @@ TEST_F(Bubble, PlacementWorkedExamples) {
         EXPECT_NEAR(bubble->x(), c.x, 1e-9);
         EXPECT_NEAR(bubble->y(), c.y, 1e-9);
         EXPECT_EQ(bubble->arrow->visible(), t != nullptr);
-        if (t) EXPECT_NEAR(bubble->arrow->rotation(), c.rotation, 0.01);
-        // The arrow's hand is where the unshifted bubble would point from.
-        if (t) EXPECT_EQ(bubble->arrow->x(), -c.offx);
-        if (t) EXPECT_EQ(bubble->arrow->y(), -c.offy);
-        if (t) root->removeChild(t.get());
+        if (t) {
+            EXPECT_NEAR(bubble->arrow->rotation(), c.rotation, 0.01);
+            // The arrow's hand is where the unshifted bubble would point from.
+            EXPECT_EQ(bubble->arrow->x(), -c.offx);
+            EXPECT_EQ(bubble->arrow->y(), -c.offy);
+            root->removeChild(t.get());
+        }
     }
 }
 

@@ -177,7 +177,9 @@ TEST_F(MyTolvoTest, PackedPlainAndBrokenDrawings) {
                           Case{"ZLIB:" + std::string(packed.substr(5, 10)), false}}) {
         auto doc = MyTolvo::ownTolvo(record(5, "x", c.drawing));
         ASSERT_EQ(doc != nullptr, c.kept) << c.drawing;
-        if (doc) EXPECT_STREQ(doc->child("tolvo").child("drawing").text().as_string(), PLAIN);
+        if (doc) {
+            EXPECT_STREQ(doc->child("tolvo").child("drawing").text().as_string(), PLAIN);
+        }
     }
     json noDrawing = record(5, "x");
     noDrawing.erase("drawing");

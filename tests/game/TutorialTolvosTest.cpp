@@ -89,8 +89,9 @@ Census census(const std::string& plain) {
     for (std::size_t i = 0; i < plain.size(); ++i) {
         const char ch = plain[i];
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(ch)) || std::string("-,:AB").find(ch) != std::string::npos);
-        if (ch == '0' && (i == 0 || !std::isdigit(static_cast<unsigned char>(plain[i - 1]))) && i + 1 < plain.size())
+        if (ch == '0' && (i == 0 || !std::isdigit(static_cast<unsigned char>(plain[i - 1]))) && i + 1 < plain.size()) {
             EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(plain[i + 1]))) << "leading zero at " << i;
+        }
     }
     return n;
 }
@@ -196,7 +197,9 @@ TEST(TutorialRecords, EnglishGermanAndFrenchShareTheirRiddlesPositionByPosition)
             const auto& other = TutorialTolvos::forLanguage(code).category(e.c)[static_cast<std::size_t>(e.pos)];
             EXPECT_EQ(other["drawing"], r["drawing"]) << code;
             EXPECT_EQ(other["status"], r["status"]) << code;
-            if (std::string(code) == "de" || std::string(code) == "fr") EXPECT_EQ(other["solution"], r["solution"]);
+            if (std::string(code) == "de" || std::string(code) == "fr") {
+                EXPECT_EQ(other["solution"], r["solution"]);
+            }
         }
         const auto n = census(*PackedDrawing::unpack(r["drawing"].get<std::string>()));
         EXPECT_EQ(n.empty, e.empty);
@@ -325,7 +328,9 @@ TEST_F(TutorialServing, ABadCounterStopsOnlyItsCategoryAndKeepsTheOthers) {
         platform::Scheduler::main().runFrames(1);
         auto stored = readJsonFile(privateFile("tutorial.txt"))["tutorialTolvos"];
         EXPECT_EQ(stored[0], 2);
-        if (list.size() > 1) EXPECT_EQ(stored[1], list[1]);
+        if (list.size() > 1) {
+            EXPECT_EQ(stored[1], list[1]);
+        }
         data.reset();
         Data::data.reset();
     }

@@ -216,7 +216,9 @@ TEST_F(ServerIntegrationTest, DataOutlivesARestart) {
 TEST_F(ServerIntegrationTest, TricklingClientsStarveNoOneAndDoNotHoldUpAStop) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
-        if (!server) ASSERT_NO_FATAL_FAILURE(start());
+        if (!server) {
+            ASSERT_NO_FATAL_FAILURE(start());
+        }
         Tricklers slow(server->port(), 40);
         ASSERT_EQ(slow.count(), 40u);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them accepted and trickling
