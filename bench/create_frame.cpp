@@ -29,7 +29,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/net/RemotingConnection.h"
+#include "SilentConnection.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
@@ -37,18 +37,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
-
-// A gateway that never answers.
-class Silent : public platform::RemotingConnection {
-public:
-    CallId call(const std::string&, const nlohmann::json&, const platform::Object*, Handler, Handler) override {
-        return ++n_;
-    }
-    std::size_t pendingCalls() const override { return 0; }
-
-private:
-    CallId n_ = 0;
-};
 
 struct Screen {
     platform::HeadlessHost host{kWidth, kHeight, 160.0};
@@ -61,7 +49,7 @@ struct Screen {
     Screen() {
         static const auto dir = std::filesystem::temp_directory_path() / "tolvo_bench_create_frame";
         platform::Storage::overrideRoot(dir);
-        data = std::make_shared<game::Data>(nullptr, std::make_shared<Silent>());
+        data = std::make_shared<game::Data>(nullptr, std::make_shared<SilentConnection>());
         game::Data::data = data;
         data->init(0);
         root = std::make_shared<platform::Sprite>();
