@@ -311,6 +311,7 @@ void Tolvo::putSection(const std::string& s, bool now) {
         slide(y, true, false);
     }
     currSection = s;
+    showStudioLogo(true);
     trackEvent("section/" + s);
 }
 
@@ -516,7 +517,10 @@ void Tolvo::restartCreate() {
 }
 
 void Tolvo::showStudioLogo(bool on) {
-    if (auto* logo = backgroundClip ? backgroundClip->getChildByName("logo") : nullptr) logo->setVisible(on);
+    // The logo has its own room only beside the main menu and the language
+    // screen; every other screen's panels reach over its place.
+    const bool roomForIt = currSection.empty() || currSection == "mainMenu";
+    if (auto* logo = backgroundClip ? backgroundClip->getChildByName("logo") : nullptr) logo->setVisible(on && roomForIt);
 }
 
 const platform::NumberFormat& Tolvo::numberFormat() const {

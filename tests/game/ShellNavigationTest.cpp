@@ -68,6 +68,21 @@ TEST_F(ShellNavigationTest, ChoosingALanguageBringsHeaderAndMainMenu) {
     EXPECT_LT(main->headerCreate->y(), 0);
 }
 
+TEST_F(ShellNavigationTest, TheStudioLogoShowsOnlyBesideTheMainMenu) {
+    enterGame();
+    auto* logo = main->backgroundClip->getChildByName("logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->visible());
+    for (const char* name : {"stats", "playProcess", "trophies", "createProcess", "info"}) {
+        main->putSection(name);
+        advance(2200);
+        EXPECT_FALSE(logo->visible()) << name;
+    }
+    main->putSection("mainMenu");
+    advance(2200);
+    EXPECT_TRUE(logo->visible());
+}
+
 TEST_F(ShellNavigationTest, SlideTimings) {
     enterGame();
     auto* menu = main->mainMenu.get();
