@@ -11,72 +11,27 @@
 // into the text sent to the server; Pack: the packing alone.
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchScreen.h"
 #include "game/Constants.h"
 #include "game/CreatedCard.h"
 #include "riddle/PackedDrawing.h"
-#include "game/Data.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/CreateStep2.h"
 #include "game/sections/create/CreateStep3.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/net/RemotingConnection.h"
-#include "platform/render/Renderer.h"
-#include "platform/storage/Storage.h"
-#include "platform/tween/Tweener.h"
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 800;
-
-// A gateway that never answers.
-class Silent : public platform::RemotingConnection {
-public:
-    CallId call(const std::string&, const nlohmann::json&, const platform::Object*, Handler, Handler) override {
-        return ++n_;
-    }
-    std::size_t pendingCalls() const override { return 0; }
-
-private:
-    CallId n_ = 0;
-};
-
-struct Screen {
-    platform::HeadlessHost host{kWidth, kHeight, 160.0};
-    std::shared_ptr<game::Data> data;
-    std::shared_ptr<platform::Sprite> root;
+struct Screen : BenchScreen {
     std::shared_ptr<game::CreateStep2> step;
-    platform::Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
 
-    Screen() {
-        static const auto dir = std::filesystem::temp_directory_path() / "tolvo_bench_create_frame";
-        platform::Storage::overrideRoot(dir);
-        data = std::make_shared<game::Data>(nullptr, std::make_shared<Silent>());
-        game::Data::data = data;
-        data->init(0);
-        root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
-    }
-    ~Screen() {
-        platform::Tweener::main().killAll();
-        game::Data::data.reset();
-        cairo_surface_destroy(surface);
-    }
+    Screen() : BenchScreen("tolvo_bench_create_frame") {}
 
-    void frame() {
-        host.runFrames(1);
-        renderer.render(host.stage(), surface, 0xCFF4FF);
-    }
     platform::Point at(double x, double y) const { return step->cardToDraw->localToGlobal({x, y}); }
     // A wavy stroke of `points` points across the card.
     void stroke(int s, int points) {

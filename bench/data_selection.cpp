@@ -53,6 +53,9 @@ struct Model {
         }
         platform::Storage::writeAtomic(platform::Storage::privateDir() / "history.txt",
                                        json{{"solvedTolvo", solved}, {"bannedTolvo", banned}}.dump());
+        // Every built-in tutorial riddle already served, so each pick comes from a buffer.
+        platform::Storage::writeAtomic(platform::Storage::privateDir() / "tutorial.txt",
+                                       json{{"tutorialTolvos", {99, 99, 99}}}.dump());
         for (int c = 0; c < 3; ++c) {
             json list = json::array();
             for (int i = 0; i < 60; ++i)

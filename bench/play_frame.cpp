@@ -17,7 +17,6 @@
 // process's peak resident memory so far.
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -25,23 +24,15 @@
 #include <string>
 #include <vector>
 
-#include "game/Data.h"
+#include "BenchScreen.h"
 #include "game/Tolvo.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "SilentConnection.h"
 #include "platform/render/Renderer.h"
-#include "platform/storage/Storage.h"
-#include "platform/tween/Tweener.h"
 
 namespace {
-
-constexpr int kWidth = 1280, kHeight = 800;
 
 // Four cards of `strokes` strokes each: wavy lines of 24 points across the card.
 std::string bigDrawing(int strokes) {
@@ -69,35 +60,18 @@ void reportMemory(benchmark::State& state, const platform::Renderer& renderer) {
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-struct Screen {
-    platform::HeadlessHost host{kWidth, kHeight, 160.0};
-    std::shared_ptr<game::Data> data;
-    std::shared_ptr<platform::Sprite> root;
+struct Screen : BenchScreen {
     std::shared_ptr<game::PlayProcess> section;
     std::shared_ptr<game::Filters> filters;
-    platform::Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
 
-    Screen() {
-        static const auto dir = std::filesystem::temp_directory_path() / "tolvo_bench_play_frame";
-        platform::Storage::overrideRoot(dir);
-        // No answers: the benchmark plays one riddle set by hand.
-        data = std::make_shared<game::Data>(nullptr, std::make_shared<SilentConnection>());
-        game::Data::data = data;
-        data->init(0);
-        root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
+    // No answers: the benchmark plays one riddle set by hand.
+    Screen() : BenchScreen("tolvo_bench_play_frame") {
         game::Tolvo::WIDTH = 960;
         game::Tolvo::HEIGHT = 600;
         section = std::make_shared<game::PlayProcess>();
         section->setPosition(480, 300);
         filters = std::make_shared<game::Filters>();
         filters->setY(48);
-    }
-    ~Screen() {
-        platform::Tweener::main().killAll();
-        game::Data::data.reset();
-        cairo_surface_destroy(surface);
     }
 
     void give(const std::string& drawing) {
@@ -109,10 +83,6 @@ struct Screen {
         t.append_child("solution").text() = "yellow submarine";
         t.append_child("drawing").text() = drawing.c_str();
         data->currTolvo = doc;
-    }
-    void frame() {
-        host.runFrames(1);
-        renderer.render(host.stage(), surface, 0xCFF4FF);
     }
     void start(const std::string& drawing) {
         give(drawing);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "game/Data.h"
 #include "game/utils/FileObject.h"
@@ -184,8 +185,12 @@ int run(const std::vector<std::string>& args) {
             settle(host, 100);
         } else if (step == "tutorial:off") {
             // As for a player who has been through every tutorial.
-            if (Data::data && Data::data->tutorialStatus)
-                for (const char* key : {"main", "playProcess", "createProcess"}) Data::data->tutorialStatus->set(key, 3);
+            if (Data::data && Data::data->tutorialStatus) {
+                auto& t = *Data::data->tutorialStatus;
+                for (const char* key : {"main", "playProcess", "createProcess"}) t.set(key, 3);
+                // The first-fail and first-hint chains too.
+                for (const char* key : {"someSolved", "someFailed", "someHint"}) t.set(key, true);
+            }
         } else if (startsWith(step, "type:")) {
             // type:NAME=TEXT: the text into the visible field of that name.
             const auto eq = arg.find('=');
@@ -254,6 +259,13 @@ int run(const std::vector<std::string>& args) {
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
             settle(host, 400);
+        } else if (startsWith(step, "keyboard:")) {
+            // keyboard:HEIGHT: a phone's on-screen keyboard of that height (0: none).
+            host.emulateSoftKeyboard(std::atof(arg.c_str()));
+        } else if (startsWith(step, "key:")) {
+            // key:CODE: a key pressed and let go (13 Enter, 27 Escape...).
+            host.key(std::atoi(arg.c_str()));
+            settle(host, 100);
         } else if (step == "back") {
             host.back();
             settle(host, 2200);

@@ -21,9 +21,10 @@ class HeadlessHost;
 // back key), mine:ID,ID... (riddles the player has published), trophy:N (the banner of trophy N),
 // tutorial:off (as after every tutorial), type:NAME=TEXT (type into a field),
 // solve (the current riddle answered right), pick:NAME=INDEX (choose in a
-// drop-down), scribble:NAME (draw a few strokes across an object), resize:WxH,
-// wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the shots since the last
-// sheet, side by side). Without steps:
+// drop-down), scribble:NAME (draw a few strokes across an object), key:CODE
+// (press a key), keyboard:HEIGHT (an on-screen keyboard of that height from
+// now on), resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
+// shots since the last sheet, side by side). Without steps:
 // start shot:language.png lang:0 shot:main.png.
 namespace snapshot {
 

@@ -246,6 +246,7 @@ void Tolvo::setScreenSize(int width, int height) {
         loader->setY(HEIGHT - 11);
         loader->setWidth(WIDTH - 22);
     }
+    fitTrophyBanner();
 }
 
 // --- sections ---
@@ -563,12 +564,22 @@ void Tolvo::showTrophy() {
         bg->setWidth(std::max(title->textWidth(), name->textWidth()) + 34);
         bg->setHeight(name->textHeight() + 90);
     }
+    fitTrophyBanner();
     awardsLayer->setVisible(true);
     awardsLayer->setBlendMode(platform::BlendMode::Layer);
     awardsLayer->setAlpha(0);
     awardsLayer->setY(54);
     tweener().to(awardsLayer, 0.3, {{Prop::Y, 64}, {Prop::Alpha, 1}},
                  {.ease = Ease::CubicOut, .overwrite = true, .onComplete = Callback(this, &Tolvo::trophyShown)});
+}
+
+void Tolvo::fitTrophyBanner() {
+    // A long name on a narrow screen: the banner shrinks to keep the same margin on the right.
+    auto* bg = awardsLayer ? awardsLayer->getChildByName("bg") : nullptr;
+    if (!bg) return;
+    const double room = WIDTH - 2 * awardsLayer->x();
+    const double wide = bg->x() + bg->width();
+    awardsLayer->setScale(wide > room && room > 0 ? room / wide : 1);
 }
 
 void Tolvo::trophyShown() {

@@ -149,6 +149,7 @@ private:
     void showTrophy();
     void hideTrophy();
     void trophyShown();
+    void fitTrophyBanner();
     void onKeyDown(platform::KeyEvent& e);
     void onKeyUp(platform::KeyEvent& e);
     bool backKeyForUs(const platform::KeyEvent& e) const;

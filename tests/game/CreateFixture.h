@@ -6,39 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
 #include "RecordingHost.h"
+#include "StageFixture.h"
 #include "game/CreatedCard.h"
 #include "game/art/CardArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/CreateStep2.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/tween/Tweener.h"
 
 namespace testing_support {
 
 // A window without density scaling (120 dpi on a big screen: stage pixels are units), the model in
 // English on a scripted connection, and a root to put the create screens on.
 // At 960 x (card height + 150) the drawing surface of the drawing step stands at scale 1.
-class CreateFixture : public DataFixture {
+class CreateFixture : public StageFixture {
 public:
     static constexpr int W = 960;
     static constexpr int H = static_cast<int>(game::art::cardart::HEIGHT) + 150;
 
-    void SetUp() override {
-        DataFixture::SetUp();
-        makeData();
-        data->init(0);
-        root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
-    }
+    CreateFixture() : StageFixture(W, H, 120.0) {}
+
     void TearDown() override {
         host.stage().removeChildren();
-        platform::Tweener::main().killAll();
-        DataFixture::TearDown();
+        StageFixture::TearDown();
     }
 
     // Centred on the screen, as the section places its steps.
@@ -84,9 +75,10 @@ public:
         ASSERT_TRUE(host.tap(*step.bAdd));
     }
 
-    platform::HeadlessHost host{W, H, 120.0};
+    // Open to the cases' own helpers.
+    using StageFixture::host;
+    using StageFixture::root;
     RecordingHost app{W, H};
-    std::shared_ptr<platform::Sprite> root;
 };
 
 }  // namespace testing_support

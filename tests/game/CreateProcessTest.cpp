@@ -256,9 +256,9 @@ TEST_F(HeaderCreateTest, TheBarArrangesSubcategoryAnswerAndChange) {
             EXPECT_DOUBLE_EQ(bar->bChange->x() - bar->bChange->width() / 2,
                              bar->titleBox->x() + bar->titleBox->textWidth() + 20);
         }
-        auto* box = dynamic_cast<game::art::create::Strip*>(bar->bg2);
+        auto* box = dynamic_cast<game::art::ResizableShape*>(bar->bg2);
         ASSERT_NE(box, nullptr);
-        EXPECT_NEAR(box->x() + box->stripWidth(), W, 1e-6) << "the answer's box reaches the right edge";
+        EXPECT_NEAR(box->x() + box->boxWidth(), W, 1e-6) << "the answer's box reaches the right edge";
     }
     int resets = 0;
     bar->addListener(game::HeaderCreate::RESET_CREATE, platform::Callback::keyed(bar.get(), &resets, [&] { ++resets; }));

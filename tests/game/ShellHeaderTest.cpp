@@ -92,6 +92,51 @@ TEST(ShellHeaderBar, ReachesTheRightEdge) {
     }
 }
 
+// The open menu row lies over neither the score box nor the light, at every
+// preset in both orientations; folding puts both back in their places.
+TEST(ShellHeaderMenu, OpenRowClearsTheBar) {
+    struct Case {
+        int w, h;
+        double dpi;
+        bool boxStays;  // room for the score box past the row
+    };
+    for (Case c : {Case{480, 800, 240, true}, Case{800, 480, 240, true}, Case{720, 1280, 320, true},
+                   Case{1280, 720, 320, true}, Case{1280, 800, 160, true}, Case{800, 1280, 160, true},
+                   Case{610, 900, 120, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        platform::HeadlessHost host(c.w, c.h, c.dpi);
+        auto header = std::make_shared<Header>();
+        host.stage().addChild(header);
+        auto* menu = header->child<BotonesHeader>("botones");
+        auto* box = header->child<game::InfoHeader>("info");
+        auto* light = header->getChildByName("bufferStatus");
+        ASSERT_TRUE(menu && box && light);
+        const double foldedX = box->x();
+        auto overlaps = [&](const platform::DisplayObject& a, const platform::DisplayObject& b) {
+            auto r = a.getBounds(&host.stage()), s = b.getBounds(&host.stage());
+            return r.x < s.x + s.width && s.x < r.x + r.width && r.y < s.y + s.height && s.y < r.y + r.height;
+        };
+        menu->despliega();
+        EXPECT_EQ(box->visible(), c.boxStays);
+        for (auto* b : menu->allButtons) {
+            if (!b->visible()) continue;
+            SCOPED_TRACE(b->name());
+            if (box->visible()) {
+                EXPECT_FALSE(overlaps(*b, *box));
+            }
+            if (light->visible()) {
+                EXPECT_FALSE(overlaps(*b, *light));
+            }
+        }
+        const auto shown = box->getBounds(&host.stage());
+        EXPECT_LE(shown.x + shown.width, c.w);
+        menu->pliega();
+        EXPECT_TRUE(box->visible());
+        EXPECT_TRUE(light->visible());
+        EXPECT_EQ(box->x(), foldedX);
+    }
+}
+
 TEST_F(ShellHeaderTest, ShowsTheModelsValues) {
     enterGame();
     EXPECT_EQ(info("cScore"), "0");

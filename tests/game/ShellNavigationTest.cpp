@@ -414,4 +414,23 @@ TEST_F(ShellNavigationTest, TrophyBanner) {
     EXPECT_FALSE(layer->visible());
 }
 
+// Long trophy names stay on a narrow phone, with the banner's margin on the right too
+// (the German names are the longest).
+TEST_F(ShellNavigationTest, TrophyBannerStaysOnANarrowScreen) {
+    startHost(480, 800, 240);
+    enterGame(4);
+    auto* layer = main->awardsLayer.get();
+    for (int trophy : {1, 2, 3}) {
+        SCOPED_TRACE(trophy);
+        Data::data->awardTropyLocally(trophy);
+        advance(340);
+        const auto b = layer->getBounds(&host->stage());
+        EXPECT_GE(b.x, 0);
+        EXPECT_LE(b.x + b.width, 480 - layer->x() + 1e-6);
+        advance(3400);
+    }
+    // A short name keeps the banner at its own size.
+    EXPECT_DOUBLE_EQ(layer->scaleX(), 1);
+}
+
 }  // namespace

@@ -473,6 +473,32 @@ TEST_F(SolveBoxTest, AMissShowsAReactionThatEndsOnItsComplete) {
     }
 }
 
+// With the hint bubble up, the reaction hand peeks over the bubble as far as it
+// peeks over the hint button without it, in both layouts.
+TEST_F(SolveBoxTest, TheReactionHandPeeksOverTheHintBubble) {
+    struct Case {
+        int w, h;
+    };
+    for (auto c : std::vector<Case>{{960, 600}, {800, 700}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        data->setHintPoints(100);
+        give("cat");
+        auto box = show<game::SolveBoxBig>();
+        box->setScreenSize(c.w, c.h);
+        answer(*box, "dog");
+        ASSERT_TRUE(box->hand->visible());
+        const double peek = box->bHint->getBounds(box.get()).y - box->hand->getBounds(box.get()).y;
+        EXPECT_GT(peek, 0);
+        ASSERT_TRUE(host.tap(*box->bHint));
+        ASSERT_TRUE(box->hintBox->visible());
+        answer(*box, "cow");
+        ASSERT_TRUE(box->hand->visible());
+        const double over = box->hintBox->getBounds(box.get()).y - box->hand->getBounds(box.get()).y;
+        EXPECT_GE(over, peek - 1e-6);
+        holder->removeChild(box.get());
+    }
+}
+
 }  // namespace
 
 // Edited stats at the top of the range: the counters of an answer stay there.

@@ -12,8 +12,12 @@ namespace testing_support {
 
 // The model on a scripted connection, started, and a headless host whose
 // stage holds `root` for the objects under test; tweens end with the test.
+// The window is 1280 x 800 at 160 dpi unless a fixture asks for another.
 class StageFixture : public DataFixture {
 protected:
+    StageFixture() = default;
+    StageFixture(int width, int height, double dpi) : host{width, height, dpi} {}
+
     void SetUp() override {
         DataFixture::SetUp();
         makeData();

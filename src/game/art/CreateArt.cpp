@@ -20,28 +20,6 @@ using platform::TextAlign;
 using platform::TextField;
 using platform::TextFieldType;
 
-// --- Strip ---
-
-Strip::Strip(double w, double h, DrawFn draw) : w_(w), h_(h), draw_(std::move(draw)) { redraw(); }
-
-void Strip::setWidth(double w) {
-    if (!(w >= 0) || !std::isfinite(w)) return;
-    w_ = w;
-    redraw();
-}
-
-void Strip::setHeight(double h) {
-    if (!(h >= 0) || !std::isfinite(h)) return;
-    h_ = h;
-    redraw();
-}
-
-void Strip::redraw() {
-    auto& g = graphics();
-    g.clear();
-    if (w_ > 0 && h_ > 0 && draw_) draw_(g, w_, h_);
-}
-
 namespace {
 
 std::shared_ptr<Sprite> panelShape(const std::string& name, double x, double y, double w, double h,
@@ -87,14 +65,14 @@ void buttonLook(MovieClip& b, const std::string& name) {
 
 void buildHeaderCreate(MovieClip& bar) {
     const double h = HEADER_BOX_HEIGHT;
-    auto bg1 = std::make_shared<Strip>(300, h, [](Graphics& g, double w, double hh) {
+    auto bg1 = std::make_shared<ResizableShape>(300, h, [](Graphics& g, double w, double hh) {
         roundRect(g, -CARD_RADIUS, 0, w + CARD_RADIUS, hh, CARD_RADIUS, pal::shade(pal::orange, 0.85));
         roundRect(g, -CARD_RADIUS, 0, w + CARD_RADIUS, hh - 5, CARD_RADIUS, pal::orange);
         // The pencil of the create section at the bar's start.
         icon::pencil(g, 44, hh / 2 - 2, 40, pal::white, pal::slate);
     });
     bg1->setName("bg1");
-    auto bg2 = std::make_shared<Strip>(300, h, [](Graphics& g, double w, double hh) {
+    auto bg2 = std::make_shared<ResizableShape>(300, h, [](Graphics& g, double w, double hh) {
         roundRect(g, 0, 0, w + CARD_RADIUS, hh, CARD_RADIUS, pal::slateFaint);
         roundRect(g, 0, 0, w + CARD_RADIUS, hh - 5, CARD_RADIUS, pal::white);
     });
@@ -241,10 +219,10 @@ std::shared_ptr<MovieClip> afterCardPanel(const std::shared_ptr<DisplayObject>& 
     return clip;
 }
 
-std::shared_ptr<Strip> band() {
+std::shared_ptr<ResizableShape> band() {
     // Across the band 100 units lie on one side of its line and the rest on
     // the other, so turned a quarter it stands under the pile's column.
-    auto b = std::make_shared<Strip>(100, 170, [](Graphics& g, double w, double h) {
+    auto b = std::make_shared<ResizableShape>(100, 170, [](Graphics& g, double w, double h) {
         const double top = 70 - h;
         roundRect(g, 0, top, w, h, CARD_RADIUS, pal::white, 0.55);
         roundRect(g, 0, top, w, 8, 4, pal::white, 0.4);
@@ -391,7 +369,7 @@ void buildStep3(MovieClip& step, const Step3Parts& parts) {
     step.addKeyframe(bg.get(), 1, {.y = -285, .scaleY = 1});
     step.addKeyframe(bg.get(), 2, {.y = -320, .scaleY = 640.0 / 590});
 
-    auto titleBg = std::make_shared<Strip>(TITLE_MAX_WIDTH, 58, [](Graphics& g, double w, double h) {
+    auto titleBg = std::make_shared<ResizableShape>(TITLE_MAX_WIDTH, 58, [](Graphics& g, double w, double h) {
         roundRect(g, -w / 2, 0, w, h, h / 2, pal::orange);
         roundRect(g, -w / 2 + h / 3, 5, std::max(0.0, w - h / 1.5), h * 0.3, h * 0.15, pal::white, 0.2);
     });

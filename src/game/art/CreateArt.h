@@ -19,23 +19,6 @@ class TextField;
 // handed in to be placed; the looks of buttons are given to clips of any kind.
 namespace game::art::create {
 
-// A flat shape of a settable size, redrawn (not stretched) when its width or
-// height is set; a size of 0 draws nothing. `draw` gets the current size.
-class Strip : public platform::Shape {
-public:
-    using DrawFn = std::function<void(Graphics& g, double w, double h)>;
-    Strip(double w, double h, DrawFn draw);
-    void setWidth(double w) override;
-    void setHeight(double h) override;
-    double stripWidth() const { return w_; }
-    double stripHeight() const { return h_; }
-
-private:
-    void redraw();
-    double w_, h_;
-    DrawFn draw_;
-};
-
 // --- the section ---
 
 // Home positions of the three steps around the screen's centre: the first
@@ -55,7 +38,7 @@ void buttonLook(platform::MovieClip& b, const std::string& name);
 
 inline constexpr double HEADER_BOX_HEIGHT = 72;
 inline constexpr double HEADER_TEXT_LEFT = 88;
-// bg1 and bg2 (Strips), categoryBox and titleBox; the change button is the caller's.
+// bg1 and bg2 (ResizableShapes), categoryBox and titleBox; the change button is the caller's.
 void buildHeaderCreate(platform::MovieClip& bar);
 
 // --- step 1 ---
@@ -90,7 +73,7 @@ inline constexpr double DONE_HALF_HEIGHT = 42;
 std::shared_ptr<platform::MovieClip> afterCardPanel(const std::shared_ptr<platform::DisplayObject>& bCard,
                                                     const std::shared_ptr<platform::DisplayObject>& bFinish);
 // `bg1`: the band behind the pile; width runs along it, height across it.
-std::shared_ptr<Strip> band();
+std::shared_ptr<ResizableShape> band();
 // The palette cover: a black rectangle of the screen at 0.7.
 void drawCover(Graphics& g, double w, double h);
 
@@ -113,7 +96,7 @@ struct Step3Parts {
 inline constexpr double TITLE_MAX_WIDTH = 882;
 inline constexpr double TITLE_PADDING = 36;
 // Frame 1 normal screens, frame 2 small ones: `background`, `titleBoxBg`
-// (a Strip centred on its origin), `titleBox`, `cards` and `panels` with
+// (a ResizableShape centred on its origin), `titleBox`, `cards` and `panels` with
 // `tolvoConfirm`, `tolvoSaving` (with a looping `preloader`),
 // `tolvoPublished` and `tolvoError`, each with a text field `box` and two frames.
 void buildStep3(platform::MovieClip& step, const Step3Parts& parts);

@@ -1,5 +1,7 @@
 #include "game/header/BotonesHeader.h"
 
+#include <algorithm>
+
 #include "game/Data.h"
 #include "game/art/HeaderArt.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -69,6 +71,7 @@ void BotonesHeader::pliega() {
     if (tapa && tapa->parent() == this) removeChild(tapa.get());
     for (auto* b : allButtons)
         if (b) b->setVisible(false);
+    dispatchEvent(FOLDED);
 }
 
 void BotonesHeader::despliega() {
@@ -78,12 +81,22 @@ void BotonesHeader::despliega() {
         if (auto* b = allButtons[static_cast<std::size_t>(i)]) b->setVisible(true);
     std::shared_ptr<GamecenterManager> manager = Data::data ? Data::data->gamecenterManager : nullptr;
     if (auto* lb = allButtons[BUTTON_COUNT - 1]) lb->setVisible(manager && manager->ready);
+    dispatchEvent(UNFOLDED);
 }
 
 bool BotonesHeader::unfolded() const { return tapa && tapa->parent() == this; }
 
+double BotonesHeader::shownButtonsRight() const {
+    double right = 0;
+    for (auto* b : allButtons)
+        if (b && b->visible()) right = std::max(right, b->x() + b->width());
+    return right;
+}
+
 void BotonesHeader::showLeaderboardsButton() {
     if (allButtons[BUTTON_COUNT - 1] && allButtons[3]) allButtons[BUTTON_COUNT - 1]->setVisible(allButtons[3]->visible());
+    // The open row may have grown by that button.
+    if (unfolded()) dispatchEvent(UNFOLDED);
 }
 
 void BotonesHeader::onButtonTap() { pliega(); }

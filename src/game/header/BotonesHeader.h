@@ -15,6 +15,9 @@ class MultiLanguageButton;
 class BotonesHeader : public LiquidComponent {
 public:
     static constexpr int BUTTON_COUNT = 7;
+    // Sent on the menu as it unfolds and folds, so the bar can make room for the open row.
+    static constexpr const char* UNFOLDED = "BotonesHeaderUnfolded";
+    static constexpr const char* FOLDED = "BotonesHeaderFolded";
 
     BotonesHeader();
 
@@ -26,6 +29,8 @@ public:
     void despliega();
     void pliega();
     bool unfolded() const;
+    // The right edge, in the menu's own units, of the shown menu buttons (0 when none is shown).
+    double shownButtonsRight() const;
     // The leaderboard button takes the trophies button's visibility once the game service is ready.
     void showLeaderboardsButton();
 

@@ -1,5 +1,7 @@
 #include "game/header/Header.h"
 
+#include <algorithm>
+
 #include "game/Data.h"
 #include "game/frontend/CountFormat.h"
 #include "game/frontend/SectionHost.h"
@@ -32,6 +34,8 @@ Header::Header() : numberF_(countFormat()) {
     auto menu = std::make_shared<BotonesHeader>();
     menu->setName("botones");
     addChild(menu);
+    menu->addEventListener(BotonesHeader::UNFOLDED, this, &Header::makeRoomForMenu);
+    menu->addEventListener(BotonesHeader::FOLDED, this, &Header::menuFolded);
     addEventListener(Event::ADDED_TO_STAGE, this, &Header::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &Header::dispose);
     setCacheAsBitmap(true);
@@ -140,6 +144,29 @@ void Header::clic(PointerEvent& e) {
         if (serviceReady && Data::data->scoreLeaderboard) manager->showLeaderboard(*Data::data->scoreLeaderboard);
     } else if (name == "btMyTolvo") {
         main->putSection("myTolvo");
+    }
+}
+
+void Header::makeRoomForMenu() {
+    auto* menu = child<BotonesHeader>("botones");
+    auto* info = child<InfoHeader>("info");
+    if (!menu || !info || !BotonesHeader::rowLayout(currentWidth)) return;
+    if (auto* l = light()) l->setVisible(false);
+    constexpr double gap = 12;
+    const double left = menu->x() + menu->shownButtonsRight() + gap;
+    const double boxWidth = hd::INFO_WIDTH * info->scaleX();
+    if (left + boxWidth <= currentWidth - gap)
+        info->setX(std::max(info->x(), left));
+    else
+        info->setVisible(false);
+}
+
+void Header::menuFolded() {
+    if (auto* l = light()) l->setVisible(true);
+    if (auto* info = child<InfoHeader>("info")) {
+        info->setVisible(true);
+        // Back to its own place on the bar.
+        if (info->stage()) info->setScreenSize(currentWidth, currentHeight);
     }
 }
 

@@ -27,6 +27,10 @@ public:
     void onBufferError();
     void clic(platform::PointerEvent& e);
     void clickFlag(platform::PointerEvent& e);
+    // The open menu row takes the bar: the light hides and the score box moves
+    // past the row, or hides when the screen has no room for it there.
+    void makeRoomForMenu();
+    void menuFolded();
 
     // The texts the box shows for a score and for hint points (padded to four characters).
     std::string scoreText(int score) const;

@@ -1,5 +1,6 @@
 #include "game/sections/play/SolveBoxBig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/art/PlayHandsArt.h"
@@ -54,7 +55,7 @@ void SolveBoxBig::animHand() {
     if (!hand || !bHint) return;
     hand->setVisible(true);
     const bool bubbleUp = hintBox && hintBox->visible() && hintBox->parent();
-    hand->setY(bHint->y() + 15 - (bubbleUp ? 80 : 0));
+    hand->setY(bHint->y() + 15 - (bubbleUp ? riseOverBubble() : 0));
     // Frames 7 and 11 come half as often as 8, 9 and 10; never the same one twice running.
     int frame = hand->currentFrame();
     for (int guard = 0; guard < 1000 && frame == hand->currentFrame(); ++guard)
@@ -62,6 +63,16 @@ void SolveBoxBig::animHand() {
     if (frame == hand->currentFrame()) frame = frame == art::play::FAILURE_FIRST_FRAME ? frame + 1 : frame - 1;
     hand->gotoAndStop(frame);
     hand->addEventListener(Event::COMPLETE, this, &SolveBoxBig::onHandComplete);
+}
+
+double SolveBoxBig::riseOverBubble() const {
+    // The hand rises from behind the hint button; over the bubble it rises as
+    // far above the bubble's top, so its face is not hidden behind it.
+    constexpr double atLeast = 80;
+    if (!hintBox || !bHint || !stage()) return atLeast;
+    const double buttonTop = bHint->getBounds(this).y;
+    const double bubbleTop = hintBox->getBounds(this).y;
+    return std::max(atLeast, buttonTop - bubbleTop);
 }
 
 void SolveBoxBig::onHandComplete() { hideHand(); }

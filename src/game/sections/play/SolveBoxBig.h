@@ -31,6 +31,8 @@ public:
 
 private:
     void onHandComplete();
+    // How far the reaction hand rises while the hint bubble is up.
+    double riseOverBubble() const;
     const Layout* layout_ = &WIDE;
 };
 
