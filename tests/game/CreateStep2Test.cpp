@@ -285,6 +285,30 @@ TEST_F(CreateStep2Test, ThePaletteStandsInTheStepOrPopsUp) {
     }
 }
 
+TEST_F(CreateStep2Test, TheWhatNextButtonsStandApartInsideTheirPanel) {
+    for (const Point size : {Point{480, 800}, Point{800, 480}, Point{720, 1280}, Point{1280, 720}, Point{1280, 800},
+                             Point{800, 1280}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        host.resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        auto step = drawingStep();
+        addCard(*step);
+        advance(800);
+        ASSERT_TRUE(step->afterCard->visible());
+        const auto* stage = &host.stage();
+        const auto another = step->bCard->getBounds(stage);
+        const auto finish = step->bFinish->getBounds(stage);
+        const auto panel = step->afterCard->getChildByName("panel")->getBounds(stage);
+        EXPECT_GE(finish.y - (another.y + another.height), 16) << "a clear gap between the buttons";
+        for (const auto& b : {another, finish}) {
+            EXPECT_GE(b.x, panel.x);
+            EXPECT_GE(b.y, panel.y);
+            EXPECT_LE(b.x + b.width, panel.x + panel.width);
+            EXPECT_LE(b.y + b.height, panel.y + panel.height - 8) << "a margin below the last button";
+        }
+        root->removeChild(step.get());
+    }
+}
+
 TEST_F(CreateStep2Test, EveryLayoutTiltsThePileAnew) {
     auto step = drawingStep();
     addCard(*step);

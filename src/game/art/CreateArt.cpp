@@ -211,11 +211,13 @@ std::shared_ptr<MovieClip> afterCardPanel(const std::shared_ptr<DisplayObject>& 
                                           const std::shared_ptr<DisplayObject>& bFinish) {
     auto clip = std::make_shared<MovieClip>(1);
     clip->setName("afterCard");
-    clip->addChild(panelShape("panel", -230, -120, 460, 240));
+    // The two buttons stand a clear finger's gap apart, so a tap meant for one
+    // never lands on the other.
+    clip->addChild(panelShape("panel", -230, -120, 460, 280));
     auto box = textField("box", {26, pal::slate, true, TextAlign::Center, 0.3}, -210, -100, 420, 100, true);
     clip->addChild(box);
     place(*clip, bCard, 0, 30);
-    place(*clip, bFinish, 0, 88);
+    place(*clip, bFinish, 0, 116);
     return clip;
 }
 
