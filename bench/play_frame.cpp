@@ -10,9 +10,7 @@
 // hold S strokes of 24 points each (S / 30 x 24 points drawn per frame);
 // ms_per_frame is the mean (us_per_point the same per point drawn), first_ms and last_ms the frames at the start and
 // the end of that card, which should stay close however many strokes already
-// stand; group_builds and group_appends count how often a masked group (the
-// card's drawing) was drawn whole and how often only its changed parts.
-// Standing: one frame once all four cards stand and their tweens are done.
+// stand. Standing: one frame once all four cards stand and their tweens are done.
 // cache_mb is what the renderer's caches hold at the end, peak_rss_mb the
 // process's peak resident memory so far.
 
@@ -135,9 +133,6 @@ void Replay(benchmark::State& state) {
     state.counters["points_per_frame"] = pointsPerFrame;
     state.counters["us_per_point"] = pointsPerFrame > 0 ? 1000 * total / static_cast<double>(frames) / pointsPerFrame : 0;
     reportMemory(state, screen.renderer);
-    const auto& st = screen.renderer.stats();
-    state.counters["group_builds"] = static_cast<double>(st.groupBuilds);
-    state.counters["group_appends"] = static_cast<double>(st.groupAppends);
 }
 BENCHMARK(Replay)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
 

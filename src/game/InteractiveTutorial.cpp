@@ -170,6 +170,7 @@ void InteractiveTutorial::showPage(const std::string& page) {
     if (!message) return;
     showMarkup(*message, wrap(page));
     if (holder) holder->setY(-std::floor(message->textHeight() / 2 + 0.5));
+    if (background) art::tutorial::fitCard(*background, message->textHeight());
 }
 
 std::string InteractiveTutorial::wrap(const std::string& page) {

@@ -114,6 +114,25 @@ TEST_F(Bubble, PageShowsItsMarkupAndCentresTheText) {
     EXPECT_EQ(bubble->holder->y(), -std::floor(bubble->message->textHeight() / 2 + 0.5));
 }
 
+TEST_F(Bubble, CardGrowsAroundLongPagesAndStaysRoundForShortOnes) {
+    auto cardHeight = [&](const std::string& page) {
+        bubble->explain({page}, calls.cb());
+        advance(150);
+        // The text block lies inside the card, clear of its edges.
+        const auto card = bubble->background->getBounds(bubble.get());
+        const double top = bubble->holder->y(), bottom = top + bubble->message->textHeight();
+        EXPECT_LT(card.top(), top - 10) << page;
+        EXPECT_GT(card.bottom(), bottom + 10) << page;
+        return card.height;
+    };
+    const double one = cardHeight("Hi");
+    const double two = cardHeight("Hi there");
+    const double five = cardHeight("one two three four five six seven eight nine ten eleven twelve thirteen "
+                                   "fourteen fifteen sixteen seventeen eighteen nineteen twenty");
+    EXPECT_EQ(one, two);  // short pages share the smallest card
+    EXPECT_GT(five, one + 40);
+}
+
 struct PlaceCase {
     const char* name;
     double tx, ty;  // target's centre, or NaN for none

@@ -1060,52 +1060,6 @@ TEST_F(RenderTest, MasksAmongSiblingsAreFollowed) {
     }
 }
 
-// A masked drawing that grows every frame (whole strokes added, some across
-// the mask's edge, a translucent one over older ones; dots drawn on to one
-// shape) is kept and only its changed pixels are drawn again; every frame
-// still equals one drawn from scratch.
-TEST_F(RenderTest, GrowingMaskedDrawingRedrawsOnlyWhatChanged) {
-    Stage s(140, 120);
-    s.addChild(rect(0, 0, 140, 120, 0xF0F8FF));
-    auto card = std::make_shared<Sprite>();
-    card->setPosition(70.5, 60.25);
-    card->setScale(1.3);
-    auto drawing = std::make_shared<Sprite>();
-    auto face = std::make_shared<Shape>();
-    face->graphics().beginFill(0, 0.2);
-    face->graphics().drawRoundRect(-38, -32, 76, 64, 20);
-    auto dots = std::make_shared<Shape>();
-    drawing->addChild(dots);
-    card->addChild(drawing);
-    card->addChild(face);
-    drawing->setMask(face);
-    s.addChild(card);
-    for (int f = 0; f < 30; ++f) {
-        auto pen = std::make_shared<Shape>();
-        pen->graphics().lineStyle(3 + f % 5, 0x302010 * (f % 7 + 1), f == 8 ? 0.5 : 1);
-        pen->graphics().moveTo(-50 + f * 3, -45 + (f * 17) % 90);
-        for (int k = 0; k < 8; ++k) pen->graphics().lineTo(-44 + f * 3 + k * 4, -40 + (f * 17) % 90 + (k % 3) * 5);
-        drawing->addChild(pen);
-        dots->graphics().beginFill(0xC02060 + f, 1);
-        dots->graphics().drawCircle(-36 + (f * 7) % 72, -30 + (f * 11) % 60, 4);
-        dots->graphics().endFill();
-        ASSERT_LE(renderFrame(renderer, s).maxDifference(referenceFrame(s)), 2) << "frame " << f;
-    }
-    EXPECT_GT(renderer.stats().groupAppends, 20u);
-    EXPECT_LE(renderer.stats().groupBuilds, 2u);
-    // Changes that are no growth are drawn whole again, and show.
-    std::vector<std::pair<std::string, std::function<void()>>> steps = {
-        {"stroke removed", [&] { drawing->removeChildAt(1); }},
-        {"stroke moved", [&] { drawing->getChildAt(2)->setX(5); }},
-        {"dots cleared", [&] { dots->graphics().clear(); }},
-        {"mask moved", [&] { face->setX(6); }},
-    };
-    for (const auto& [name, change] : steps) {
-        change();
-        for (int i = 0; i < 2; ++i) ASSERT_LE(renderFrame(renderer, s).maxDifference(referenceFrame(s)), 2) << name;
-    }
-}
-
 // A drawing that rested inside an outer layer and is drawn on again picks up
 // its own raster: no frame redraws the whole drawing.
 TEST_F(RenderTest, DrawingResumesFromItsKeptRaster) {

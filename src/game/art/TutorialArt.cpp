@@ -1,5 +1,8 @@
 #include "game/art/TutorialArt.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/art/Palette.h"
 #include "game/art/Shapes.h"
 #include "game/art/Type.h"
@@ -14,8 +17,8 @@ using platform::Sprite;
 namespace {
 
 // Where the dotted track ends and the hand's cuff begins.
-constexpr double TRACK_END = 150;
-constexpr double FINGERTIP = 204;
+constexpr double TRACK_END = 164;
+constexpr double FINGERTIP = 218;
 
 std::shared_ptr<Sprite> sprite(const std::string& name) {
     auto s = std::make_shared<Sprite>();
@@ -23,13 +26,27 @@ std::shared_ptr<Sprite> sprite(const std::string& name) {
     return s;
 }
 
-void drawCard(platform::Graphics& g) {
-    const double x = -HALF_WIDTH, y = -HALF_HEIGHT, w = 2 * HALF_WIDTH, h = 2 * HALF_HEIGHT;
-    softShadow(g, x, y, w, h, 28, 6, 10, 0.2);
-    roundRect(g, x - 4, y - 4, w + 8, h + 8, 32, p::skyDeep);
-    roundRect(g, x, y, w, h, 28, p::white);
-    // A faint band along the top gives the card a little depth.
-    roundRect(g, x + 10, y + 6, w - 20, 10, 5, p::skyLight);
+void drawCard(platform::Graphics& g, double halfHeight) {
+    const double x = -HALF_WIDTH, y = -halfHeight - BAND_HEIGHT, w = 2 * HALF_WIDTH,
+                 h = 2 * halfHeight + BAND_HEIGHT;
+    constexpr double r = 24, rim = 4;
+    softShadow(g, x - rim, y - rim, w + 2 * rim, h + 2 * rim, r + rim, 6, 10, 0.2);
+    roundRect(g, x - rim, y - rim, w + 2 * rim, h + 2 * rim, r + rim, p::skyDeep);
+    roundRect(g, x, y, w, h, r, p::white);
+    // The header band: the rim's colour running into the card, with a gloss
+    // line and three bright dots like the title's letters.
+    roundRect(g, x, y, w, BAND_HEIGHT + r, r, p::skyDeep);
+    g.noLine();
+    g.beginFill(p::white);
+    g.drawRect(x, y + BAND_HEIGHT, w, r);
+    g.endFill();
+    pill(g, x + 22, y + 4, w - 44, 4, p::white, 0.25);
+    const p::Color dots[] = {p::yellow, p::pink, p::lightGreen};
+    for (int i = 0; i < 3; ++i) {
+        const double cx = (i - 1) * 16, cy = y + BAND_HEIGHT / 2 + 1;
+        circle(g, cx, cy + 1, 5, p::shade(dots[i], 0.8));
+        circle(g, cx, cy, 5, dots[i]);
+    }
 }
 
 }  // namespace
@@ -66,13 +83,13 @@ void buildBubble(platform::MovieClip& bubble) {
     bubble.addChild(arrow);
 
     auto background = sprite("background");
-    drawCard(background->graphics());
+    drawCard(background->graphics(), HALF_HEIGHT);
     background->setUseHandCursor(true);
     bubble.addChild(background);
 
     auto holder = sprite("holder");
-    auto message = textField("message", {19, p::slate, true, platform::TextAlign::Center, 0}, -TEXT_WIDTH / 2, 0,
-                             TEXT_WIDTH, 2 * HALF_HEIGHT, true);
+    auto message = textField("message", {20, p::slate, true, platform::TextAlign::Center, 0}, -TEXT_WIDTH / 2, 0,
+                             TEXT_WIDTH, 240, true);
     message->setMouseEnabled(false);
     holder->addChild(message);
     holder->setMouseEnabled(false);
@@ -88,6 +105,12 @@ void buildBubble(platform::MovieClip& bubble) {
         g.endFill();
     }
     bubble.addChild(cover);
+}
+
+void fitCard(Sprite& background, double textHeight) {
+    const double half = std::max(HALF_HEIGHT, std::ceil(textHeight / 2) + TEXT_PADDING);
+    background.graphics().clear();
+    drawCard(background.graphics(), half);
 }
 
 }  // namespace game::art::tutorial

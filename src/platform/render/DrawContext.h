@@ -86,11 +86,9 @@ public:
     virtual void drawBody(const DisplayObject& o, const Ctx& ctx, const Matrix& m) = 0;
     // A child with its own transform and effects, under its parent's `m`.
     virtual void drawChild(const DisplayObject& o, const Ctx& ctx, const Matrix& parent) = 0;
-    // Keeps only what lies under `mask` on `target` (covering `area`), within
-    // the rectangles `only` when given (the rest is left as it is).
+    // Keeps only what lies under `mask` on `target` (covering `area`).
     virtual void applyMask(cairo_surface_t* target, const IntRect& area, const DisplayObject& masked,
-                           const DisplayObject& mask, const Matrix& m, const Ctx& ctx,
-                           const std::vector<IntRect>* only = nullptr) = 0;
+                           const DisplayObject& mask, const Matrix& m, const Ctx& ctx) = 0;
     // Marks the caches a reused layer holds as drawn this frame.
     virtual void keepPinned(const std::vector<Pin>& pins, int depth) = 0;
     // Whether the cached picture of `o` is final (not shown transformed).

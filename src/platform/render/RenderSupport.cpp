@@ -1,11 +1,6 @@
 #include "platform/render/RenderSupport.h"
 
 #include <cstdint>
-#include <typeinfo>
-
-#include "platform/display/MovieClip.h"
-#include "platform/display/Shape.h"
-#include "platform/display/Sprite.h"
 
 namespace platform::render {
 
@@ -136,22 +131,6 @@ void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct) {
         }
     }
     cairo_surface_mark_dirty(surface);
-}
-
-void clipTo(cairo_t* cr, const std::vector<IntRect>& rects) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_new_path(cr);
-    for (const auto& r : rects) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-    cairo_restore(cr);
-    cairo_clip(cr);
-}
-
-const Graphics* plainGraphics(const DisplayObject& o) {
-    const std::type_info& t = typeid(o);
-    if (t == typeid(Shape)) return &static_cast<const Shape&>(o).graphics();
-    if (t == typeid(Sprite) || t == typeid(MovieClip)) return &static_cast<const Sprite&>(o).graphics();
-    return nullptr;
 }
 
 }  // namespace platform::render

@@ -9,14 +9,8 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "platform/display/Geometry.h"
-
-namespace platform {
-class DisplayObject;
-class Graphics;
-}  // namespace platform
 
 namespace platform::render {
 
@@ -102,14 +96,6 @@ void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect&
 void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcArea, const Matrix& place,
                           const IntRect& clip, cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1,
                           cairo_filter_t filter = CAIRO_FILTER_BILINEAR);
-
-// Limits drawing on `cr` to the device rectangles `rects`.
-void clipTo(cairo_t* cr, const std::vector<IntRect>& rects);
-
-// The Graphics an object's own content is, when the renderer may draw it
-// itself (rasterise, replay in parts). Exact classes only: a subclass may
-// draw more in its own drawContent.
-const Graphics* plainGraphics(const DisplayObject& o);
 
 // Applies multipliers and offsets to straight (not premultiplied) colour,
 // pixel by pixel, over the whole ARGB32 surface.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/display/Container.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -52,6 +54,16 @@ cairo_operator_t blendOperator(BlendMode m) {
         default:
             return CAIRO_OPERATOR_OVER;
     }
+}
+
+// The Graphics an object's own content is, when the renderer may draw it
+// itself (rasterise, replay in parts). Exact classes only: a subclass may
+// draw more in its own drawContent.
+const Graphics* plainGraphics(const DisplayObject& o) {
+    const std::type_info& t = typeid(o);
+    if (t == typeid(Shape)) return &static_cast<const Shape&>(o).graphics();
+    if (t == typeid(Sprite) || t == typeid(MovieClip)) return &static_cast<const Sprite&>(o).graphics();
+    return nullptr;
 }
 
 // Any vector content, for masks (which need shapes, not colours).
@@ -184,10 +196,9 @@ struct Renderer::Impl final : TreeWalk {
     // --- masks ---
 
     void applyMask(cairo_surface_t* target, const IntRect& area, const DisplayObject& masked, const DisplayObject& mask,
-                   const Matrix& m, const Ctx& ctx, const std::vector<IntRect>* only = nullptr) override {
+                   const Matrix& m, const Ctx& ctx) override {
         ctx.masks->push_back({WeakRef(&mask), WeakRef(&masked), mask.revision()});
         ContextPtr tc(cairo_create(target));
-        if (only) clipTo(tc.get(), *only);
         cairo_set_operator(tc.get(), CAIRO_OPERATOR_DEST_IN);
         SurfacePtr cover = makeSurface(area, CAIRO_FORMAT_A8);
         if (!cover) {
@@ -198,7 +209,6 @@ struct Renderer::Impl final : TreeWalk {
         }
         {
             ContextPtr cr(cairo_create(cover.get()));
-            if (only) clipTo(cr.get(), *only);
             Ctx mc = ctx.child();
             mc.cr = cr.get();
             mc.clip = area;

@@ -58,7 +58,6 @@ public:
         std::uint64_t bitmapResamples = 0;   // a kept picture made again at rest from its old pixels
         std::uint64_t groupBuilds = 0;  // steady groups kept with their effects
         std::uint64_t groupReuses = 0;
-        std::uint64_t groupAppends = 0;  // only the changed parts of a kept group drawn again
         std::uint64_t vectorBuilds = 0;   // Graphics rasterised in full
         std::uint64_t vectorAppends = 0;  // only new commands drawn onto a raster
         std::uint64_t vectorReuses = 0;
