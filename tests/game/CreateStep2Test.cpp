@@ -9,6 +9,7 @@
 #include "game/Constants.h"
 #include "game/Data.h"
 #include "game/art/CardArt.h"
+#include "game/art/CreateArt.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/CreateStep2.h"
 #include "game/sections/create/MiniCard.h"
@@ -307,6 +308,24 @@ TEST_F(CreateStep2Test, TheWhatNextButtonsStandApartInsideTheirPanel) {
         }
         root->removeChild(step.get());
     }
+}
+
+// The pile's band is a solid tray, not a see-through strip, even with no card on it.
+TEST(CreateStep2Band, TheBandIsSolidAcrossItsWidth) {
+    auto band = game::art::create::band();
+    band->setWidth(400);
+    band->setHeight(110);
+    const auto bounds = band->getBounds(band.get());
+    platform::BitmapData bmp(400, 110, true, 0);
+    platform::Matrix m;
+    m.tx = -bounds.x;
+    m.ty = -bounds.y;
+    bmp.draw(*band, m);
+    for (const int x : {20, 200, 380})
+        for (const int y : {20, 55, 90}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_GE(bmp.getPixel32(x, y) >> 24, 0xE0u);
+        }
 }
 
 TEST_F(CreateStep2Test, EveryLayoutTiltsThePileAnew) {

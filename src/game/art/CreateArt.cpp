@@ -225,9 +225,11 @@ std::shared_ptr<ResizableShape> band() {
     // Across the band 100 units lie on one side of its line and the rest on
     // the other, so turned a quarter it stands under the pile's column.
     auto b = std::make_shared<ResizableShape>(100, 170, [](Graphics& g, double w, double h) {
+        // A solid panel with its lip on the side facing the surface, so the band
+        // reads as the pile's tray even before a card lies on it.
         const double top = 70 - h;
-        roundRect(g, 0, top, w, h, CARD_RADIUS, pal::white, 0.55);
-        roundRect(g, 0, top, w, 8, 4, pal::white, 0.4);
+        roundRect(g, 0, top, w, h, CARD_RADIUS, pal::slateFaint);
+        roundRect(g, 0, top, w, h - 5, CARD_RADIUS, pal::white, 0.92);
     });
     b->setName("bg1");
     b->setMouseEnabled(false);
