@@ -168,16 +168,22 @@ int run(const std::vector<std::string>& args) {
 
     int failures = 0;
     std::vector<std::string> shots;
+    // A tap that something else takes is a failed step too.
+    auto tapOn = [&](const platform::DisplayObject& o, const std::string& what) {
+        if (host.tap(o)) return;
+        std::fprintf(stderr, "tolvo-snapshot: the tap on %s reached something else\n", what.c_str());
+        ++failures;
+    };
     for (const auto& step : steps) {
         std::string arg = step.substr(step.find(':') == std::string::npos ? step.size() : step.find(':') + 1);
         if (step == "start") {
             host.advance(10600);
         } else if (startsWith(step, "lang:")) {
-            if (auto* b = findVisible(host, "b" + arg)) host.tap(*b);
+            if (auto* b = findVisible(host, "b" + arg)) tapOn(*b, "b" + arg);
             else ++failures;
             settle(host, 3200);
         } else if (startsWith(step, "tap:")) {
-            if (auto* b = findVisible(host, arg)) host.tap(*b);
+            if (auto* b = findVisible(host, arg)) tapOn(*b, arg);
             else {
                 std::fprintf(stderr, "tolvo-snapshot: nothing named %s to tap\n", arg.c_str());
                 ++failures;
@@ -196,7 +202,7 @@ int run(const std::vector<std::string>& args) {
             const auto eq = arg.find('=');
             auto* field = dynamic_cast<platform::TextField*>(findVisible(host, arg.substr(0, eq)));
             if (field && eq != std::string::npos) {
-                host.tap(*field);
+                tapOn(*field, arg.substr(0, eq));
                 field->setText("");
                 host.type(arg.substr(eq + 1));
             } else {
@@ -208,9 +214,9 @@ int run(const std::vector<std::string>& args) {
             auto* field = dynamic_cast<platform::TextField*>(findVisible(host, "inputBox"));
             auto* ok = findVisible(host, "bOk");
             if (field && ok && Data::data && Data::data->currTolvo) {
-                host.tap(*field);
+                tapOn(*field, "inputBox");
                 field->setText(Data::data->currTolvoNode().child("solution").text().as_string());
-                host.tap(*ok);
+                tapOn(*ok, "bOk");
             } else {
                 ++failures;
             }

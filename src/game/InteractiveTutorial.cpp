@@ -88,7 +88,7 @@ InteractiveTutorial::InteractiveTutorial() {
     message = holder ? holder->child<platform::TextField>("message") : nullptr;
     arrow = std::dynamic_pointer_cast<platform::Sprite>(childByName("arrow"));
     cover = std::dynamic_pointer_cast<platform::Sprite>(childByName("cover"));
-    if (background) background->addEventListener(PointerEvent::CLICK, this, &InteractiveTutorial::cOk);
+    if (background) background->addEventListener(PointerEvent::CLICK, this, &InteractiveTutorial::onBubbleTap);
     addEventListener(Event::ADDED_TO_STAGE, this, &InteractiveTutorial::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &InteractiveTutorial::onRemoved);
 }
@@ -125,12 +125,13 @@ void InteractiveTutorial::explain(std::vector<std::string> pages, Callback done,
     cnt = -1;
     ready_ = false;
     called_ = false;
+    // In both modes the bubble takes the taps that land on it, so nothing
+    // under it reacts; only in blocking mode do they turn the page.
+    if (background) background->setUseHandCursor(!eventMode());
     if (eventMode()) {
         takeCoverDown();
         listenToTarget(true);
-        if (background) background->setMouseEnabled(false);
     } else {
-        if (background) background->setMouseEnabled(true);
         auto* p = parent();
         int index = p ? p->numChildren() - 2 : -1;
         if (p && cover && index >= 0) {
@@ -148,6 +149,10 @@ void InteractiveTutorial::delayedInit() {
     cnt = -1;
     ready_ = true;
     cOk();
+}
+
+void InteractiveTutorial::onBubbleTap() {
+    if (!eventMode()) cOk();
 }
 
 void InteractiveTutorial::cOk() {

@@ -82,6 +82,7 @@ public:
 private:
     void init();
     void delayedInit();
+    void onBubbleTap();
     void updateArrow();
     void tutorialRemoved();
     void onRemoved();

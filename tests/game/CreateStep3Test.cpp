@@ -186,7 +186,7 @@ TEST_F(CreateStep3Test, LeavingDuringTheCallNeverPublishesTwice) {
     root->removeChild(s.get());
     root->addChild(s);
     EXPECT_EQ(s->panelShown(), "Saving");
-    host.tap(*s->panels);
+    EXPECT_TRUE(host.tap(*s->panels));
     s->clicPublish();
     advance(2100);
     EXPECT_EQ(publishes().size(), 1u);

@@ -386,7 +386,7 @@ TEST_F(DrawTolvoTest, RemoveCardsThenEndSendsNothingAndLeavesNoCardTappable) {
         auto* c = player->card(i);
         ASSERT_NE(c, nullptr);
         EXPECT_FALSE(c->useHandCursor()) << i;
-        host.tap(*c);
+        EXPECT_EQ(host.tap(*c), i == 1) << "the second card lies over the first";
         EXPECT_EQ(player->maximizedCard(), nullptr) << i;
     }
     host.advance(400);

@@ -67,7 +67,7 @@ TEST_F(FiltersTest, TheBarOpensThePopUpOverEverything) {
 }
 
 TEST_F(FiltersTest, TogglesAreSavedAndShownOnBothTicks) {
-    host.tap(*bar);
+    EXPECT_TRUE(host.tap(*bar));
     for (const char* name : {"f0", "f1", "f2"}) EXPECT_TRUE(shown(name));
     EXPECT_FALSE(shown("fSafe"));
     ASSERT_TRUE(host.tap(*row("f1")));
@@ -112,8 +112,8 @@ TEST_F(FiltersTest, AnOddListInTheSettingsStillGivesThreeToggles) {
         ASSERT_EQ(values.size(), 3u) << list;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(shown("f" + std::to_string(i)), values[static_cast<std::size_t>(i)]) << list;
     }
-    host.tap(*bar);
-    host.tap(*row("f2"));
+    EXPECT_TRUE(host.tap(*bar));
+    EXPECT_TRUE(host.tap(*row("f2")));
     EXPECT_EQ(data->filterArray().size(), 3u);
     EXPECT_FALSE(data->filterArray()[2]);
 }

@@ -233,6 +233,27 @@ TEST_F(Bubble, EventModeTurnsOnTheTargetsEventOnly) {
     EXPECT_TRUE(bubble->background->mouseEnabled());
 }
 
+TEST_F(Bubble, EventModeTapsOnTheBubbleReachNothingBelowIt) {
+    auto t = square(500, 300, 60, 40, "target");
+    root->addChildAt(t, 0);
+    // A control the bubble has flown over: the screen stays usable, but not through the bubble.
+    auto under = square(0, 0, 2000, 2000, "under");
+    int clicks = 0;
+    under->addListener(platform::PointerEvent::CLICK, platform::Callback::keyed(under.get(), "n", [&] { ++clicks; }));
+    root->addChildAt(under, 0);
+    bubble->explain({"one", "two"}, calls.cb(), t.get(), "press");
+    advance(1200);
+    EXPECT_TRUE(host->tap(*bubble->background));
+    EXPECT_EQ(clicks, 0) << "the tap went through the bubble";
+    EXPECT_EQ(shown(), "one") << "and turns no page";
+    EXPECT_FALSE(bubble->background->useHandCursor());
+    host->tap(2, host->stage().stageHeight() - 2);
+    EXPECT_EQ(clicks, 1) << "beside the bubble the screen takes taps";
+    // Blocking again: the bubble's finger cursor is back.
+    bubble->explain({"three"}, calls.cb());
+    EXPECT_TRUE(bubble->background->useHandCursor());
+}
+
 TEST_F(Bubble, ANewStepDropsTheOldListenerAndCounter) {
     auto t = square(500, 300, 60, 40, "target");
     root->addChildAt(t, 0);

@@ -160,7 +160,7 @@ TEST_F(MyTolvoTest, NoIdsSendNoCallAndCreateOpensTheCreateSection) {
     EXPECT_EQ(text(*screen().child<platform::Sprite>("noMyTolvo"), "labelBox"), game::Copies::getCopy("myTolvoNone"));
     auto* create = screen().child<platform::Sprite>("noMyTolvo")->getChildByName("bCreate");
     ASSERT_TRUE(host->tap(*create));
-    host->tap(*create);
+    EXPECT_FALSE(host->tap(*create));
     advance(1700);
     EXPECT_EQ(main->currSection, "createProcess");
     EXPECT_EQ(eventCount("section/createProcess"), 1);

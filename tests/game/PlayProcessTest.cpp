@@ -315,7 +315,7 @@ TEST_F(PlayProcessTest, TheResultPanelsReportReportsTheSolvedRiddleOnce) {
     host.advance(1000);
     const int chain = data->sequence();
     ASSERT_TRUE(host.tap(*section->solved->bReport));
-    host.tap(*section->solved->bReport);
+    EXPECT_FALSE(host.tap(*section->solved->bReport));
     EXPECT_EQ(data->bannedTolvo(), std::vector<int>{10000});
     ASSERT_EQ(reportsTo(riddle::RemoteMethods::REPORT_ABUSE), 1u);
     EXPECT_EQ(conn->calls()[conn->callsTo(riddle::RemoteMethods::REPORT_ABUSE)[0]].args, nlohmann::json::array({10000}));
@@ -529,7 +529,7 @@ TEST_F(PlayProcessTest, TheNoHintPointsPopUpLiesOverEverything) {
     ASSERT_TRUE(host.tap(*popup->getChildByName("bClose")));
     EXPECT_EQ(popup->parent(), nullptr);
     section->closeNoHintBox();  // closing when shut is harmless
-    host.tap(*section->solveBox->bHint);
+    EXPECT_TRUE(host.tap(*section->solveBox->bHint));
     ASSERT_NE(popup->parent(), nullptr);
     answerAt(0, "dog");  // any outcome closes it
     EXPECT_EQ(popup->parent(), nullptr);

@@ -214,7 +214,7 @@ TEST_F(PlayerScreensTest, EachCloseButtonGoesBackOnce) {
         auto* close = section->getChildByName("bClose");
         ASSERT_NE(close, nullptr) << name;
         ASSERT_TRUE(host->tap(*close)) << name;
-        host->tap(*close);
+        EXPECT_FALSE(host->tap(*close));
         advance(1700);
         EXPECT_EQ(main->currSection, "playProcess") << name;
         // The next visit listens again.

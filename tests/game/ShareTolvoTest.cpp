@@ -222,7 +222,7 @@ TEST_F(ShareTolvoTest, ShowsTheCodeStoredLastAndGoesBackWhereItCameFrom) {
     EXPECT_EQ(shownLink(), ShareLinks::shareLink("TWO")) << "every layout rebuilds the link";
     EXPECT_EQ(main->shareTolvo->currentFrame(), 2);
     tap("bClose");
-    tap("bClose");
+    EXPECT_FALSE(host->tap(*main->shareTolvo->getChildByName("bClose"))) << "the leaving screen is deaf";
     advance(1700);
     EXPECT_EQ(main->currSection, "createProcess");
 }

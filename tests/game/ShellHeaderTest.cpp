@@ -189,7 +189,7 @@ TEST_F(ShellHeaderTest, ButtonsFoldThenLead) {
     for (Case c : {Case{"btStats", "stats"}, Case{"btTrophies", "trophies"}, Case{"btUserOptions", "userOptions"},
                    Case{"btInfo", "info"}, Case{"btMainMenu", "mainMenu"}}) {
         SCOPED_TRACE(c.button);
-        host->tap(button("btMas"));
+        EXPECT_TRUE(host->tap(button("btMas")));
         ASSERT_TRUE(host->tap(button(c.button)));
         EXPECT_FALSE(menu().unfolded());
         EXPECT_EQ(main->currSection, c.section);
@@ -200,7 +200,7 @@ TEST_F(ShellHeaderTest, ButtonsFoldThenLead) {
 TEST_F(ShellHeaderTest, LanguageButtonClicksOnceAndLeaves) {
     enterGame();
     host->sound().clearRecords();
-    host->tap(button("btMas"));
+    EXPECT_TRUE(host->tap(button("btMas")));
     ASSERT_TRUE(host->tap(button("btLanguage")));
     EXPECT_FALSE(menu().unfolded());
     EXPECT_EQ(host->sound().playCount(game::MultiLanguageButton::BEEP_ASSET), 1);
@@ -217,15 +217,15 @@ TEST_F(ShellHeaderTest, DeafWhileLeavingForTheLanguageScreen) {
     platform::Capabilities::setHasBackKey(true);
     enterGame();
     go("playProcess");
-    host->tap(button("btMas"));
+    EXPECT_TRUE(host->tap(button("btMas")));
     ASSERT_TRUE(host->tap(button("btLanguage")));
     ASSERT_EQ(main->currSection, "");
     // Quick taps on the menu while the header slides away, and a back key.
     for (int i = 0; i < 4; ++i) {
         advance(150);
-        host->tap(button("btMas"));
-        host->tap(button("btStats"));
-        host->tap(button("btMainMenu"));
+        EXPECT_FALSE(host->tap(button("btMas")));
+        EXPECT_FALSE(host->tap(button("btStats")));
+        EXPECT_FALSE(host->tap(button("btMainMenu")));
         EXPECT_FALSE(menu().unfolded());
     }
     host->back();

@@ -52,7 +52,7 @@ TEST_F(ShellLanguageTest, ChoiceGivesTheLanguageOnceAndFades) {
     EXPECT_EQ(host->sound().playCount(game::MultiLanguageButton::BEEP_ASSET), 1);
     EXPECT_EQ(conn->callsTo(riddle::RemoteMethods::GET_TOLVOS).size(), 3u) << "the new language's buffers ask for riddles";
     // A second tap during the fade does nothing.
-    host->tap(*languageButton(5));
+    EXPECT_FALSE(host->tap(*languageButton(5)));
     EXPECT_EQ(Data::data->lan, 2);
     EXPECT_EQ(host->sound().playCount(game::MultiLanguageButton::BEEP_ASSET), 1);
     advance(380);
@@ -75,7 +75,7 @@ TEST_F(ShellLanguageTest, ComingBackShowsThePreviousLanguageOnEveryButton) {
                   game::Constants::lanLabelsArray[static_cast<std::size_t>(i)]);
         EXPECT_TRUE(b->enabled());
     }
-    host->tap(*languageButton(0));
+    EXPECT_TRUE(host->tap(*languageButton(0)));
     EXPECT_EQ(Data::data->lan, 0);
 }
 

@@ -186,7 +186,7 @@ TEST_F(ShellNavigationTest, CloseButtonGoesBackOnce) {
     auto* close = main->trophies->getChildByName("bClose");
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(host->tap(*close));
-    host->tap(*close);  // a second quick tap finds the screen deaf
+    EXPECT_FALSE(host->tap(*close));  // a second quick tap finds the screen deaf
     advance(1700);
     EXPECT_EQ(main->currSection, "myTolvo");
     EXPECT_EQ(main->history, (History{}));

@@ -247,10 +247,10 @@ TEST_F(ShellWidgetsTest, ComboBoxPicksAndSaysSo) {
     combo->addEventListener(game::CustomComboBox::CHANGE, &changes, &Changes::on);
     combo->setPrompt("Select one");
     EXPECT_EQ(combo->textField()->text(), "Select one");
-    host.tap(*combo);
+    EXPECT_TRUE(host.tap(*combo));
     EXPECT_FALSE(combo->isOpen()) << "nothing to pick";
     for (int i = 0; i < 14; ++i) combo->addItem({"item " + std::to_string(i), i * 10});
-    host.tap(*combo);
+    EXPECT_TRUE(host.tap(*combo));
     ASSERT_TRUE(combo->isOpen());
     auto rows = combo->rows();
     ASSERT_EQ(rows.size(), 14u);
@@ -267,11 +267,11 @@ TEST_F(ShellWidgetsTest, ComboBoxPicksAndSaysSo) {
     EXPECT_EQ(combo->textField()->text(), "item 2");
     EXPECT_EQ(changes.n, 1);
     // The same row again: no change.
-    host.tap(*combo);
-    host.tap(*combo->rows()[2]);
+    EXPECT_TRUE(host.tap(*combo));
+    EXPECT_TRUE(host.tap(*combo->rows()[2]));
     EXPECT_EQ(changes.n, 1);
     // A tap beside the list closes it.
-    host.tap(*combo);
+    EXPECT_TRUE(host.tap(*combo));
     host.tap(700, 580);
     EXPECT_FALSE(combo->isOpen());
     EXPECT_EQ(combo->selectedIndex(), 2);
@@ -298,7 +298,7 @@ TEST_F(ShellWidgetsTest, ComboListFollowsAResizeAndLeavesWithItsOwner) {
     auto screen = std::make_shared<ComboScreen>();
     root->addChild(screen);
     auto& combo = *screen->combo;
-    host.tap(combo);
+    EXPECT_TRUE(host.tap(combo));
     ASSERT_TRUE(combo.isOpen());
     auto underTheBox = [&] {
         auto* list = root->getChildByName("comboList");
@@ -316,7 +316,7 @@ TEST_F(ShellWidgetsTest, ComboListFollowsAResizeAndLeavesWithItsOwner) {
     EXPECT_EQ(combo.selectedIndex(), 1);
 
     // The owner leaves the display: the list and its cover go with it.
-    host.tap(combo);
+    EXPECT_TRUE(host.tap(combo));
     ASSERT_TRUE(combo.isOpen());
     root->removeChild(screen.get());
     EXPECT_FALSE(combo.isOpen());

@@ -146,7 +146,7 @@ TEST_F(SolveBoxTest, HintsCostTwoFiveAndTenAndRevealMore) {
     EXPECT_NEAR(box->bHint->alpha(), 0.5, 1e-9);
     EXPECT_FALSE(box->bHint->mouseEnabled());
     events.clear();
-    host.tap(*box->bHint);
+    EXPECT_FALSE(host.tap(*box->bHint)) << "a spent Hint takes no tap";
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(data->hintPoints(), 3);
     // The bubble's backing follows its text.
@@ -159,12 +159,12 @@ TEST_F(SolveBoxTest, WithSevenPointsTheThirdHintIsRefused) {
     give("cat");
     data->setHintPoints(7);
     auto box = show<game::SolveBoxBig>();
-    host.tap(*box->bHint);
+    EXPECT_TRUE(host.tap(*box->bHint));
     EXPECT_EQ(data->hintPoints(), 5);
-    host.tap(*box->bHint);
+    EXPECT_TRUE(host.tap(*box->bHint));
     EXPECT_EQ(data->hintPoints(), 0);
     events.clear();
-    host.tap(*box->bHint);
+    EXPECT_TRUE(host.tap(*box->bHint));
     EXPECT_EQ(events, std::vector<std::string>{SolveBox::NO_HINT_POINTS});
     EXPECT_EQ(box->hintLevel, 3);
     EXPECT_EQ(data->hintPoints(), 0);
@@ -175,10 +175,10 @@ TEST_F(SolveBoxTest, HintCharactersShowAsTheyAre) {
     give("Él, 2 Óscar's!");
     data->setHintPoints(100);
     auto box = show<game::SolveBoxBig>();
-    host.tap(*box->bHint);
+    EXPECT_TRUE(host.tap(*box->bHint));
     EXPECT_EQ(box->hintText(), "__, 2 _____'_!");
-    host.tap(*box->bHint);
-    host.tap(*box->bHint);
+    EXPECT_TRUE(host.tap(*box->bHint));
+    EXPECT_TRUE(host.tap(*box->bHint));
     // Accents go; the last character is "!", so only the first letter is shown as an edge.
     EXPECT_EQ(box->hintText(), "E_, 2 O__A_'_!");
 }
@@ -227,11 +227,11 @@ TEST_F(SolveBoxTest, EnterIsIgnoredOutsideTheFieldAndAfterAnOutcome) {
     const int attempts = data->attempts();
     ASSERT_TRUE(host.tap(*box->inputBox));
     host.key(platform::Keyboard::ENTER, 13);
-    for (auto* b : {box->bOk, box->bPass, box->bReport, box->bHint}) host.tap(*b);
+    for (auto* b : {box->bOk, box->bPass, box->bReport, box->bHint}) EXPECT_TRUE(host.tap(*b));
     EXPECT_EQ(events.size(), before);
     EXPECT_EQ(data->attempts(), attempts);
     box->init();
-    host.tap(*box->bPass);
+    EXPECT_TRUE(host.tap(*box->bPass));
     EXPECT_EQ(events.back(), SolveBox::CARD_PASSED);
 }
 
@@ -239,7 +239,7 @@ TEST_F(SolveBoxTest, WithoutARiddleNoButtonActs) {
     auto box = show<game::SolveBoxBig>();
     data->currTolvo.reset();
     const int points = data->hintPoints();
-    for (auto* b : {box->bOk, box->bPass, box->bReport, box->bHint}) host.tap(*b);
+    for (auto* b : {box->bOk, box->bPass, box->bReport, box->bHint}) EXPECT_TRUE(host.tap(*b));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(data->attempts(), 0);
     EXPECT_EQ(data->hintPoints(), points);
@@ -248,7 +248,7 @@ TEST_F(SolveBoxTest, WithoutARiddleNoButtonActs) {
 TEST_F(SolveBoxTest, ComingBackPreparesThePanelAfresh) {
     give("cat");
     auto box = show<game::SolveBoxBig>();
-    host.tap(*box->bHint);
+    EXPECT_TRUE(host.tap(*box->bHint));
     answer(*box, "dog");
     holder->removeChild(box.get());
     EXPECT_EQ(box->hintBox->parent(), nullptr);
@@ -268,11 +268,15 @@ TEST_F(SolveBoxTest, APanelThatHasSentItsOutcomeIsNotReArmedByComingBack) {
     for (const char* outcome : {SolveBox::CARD_SOLVED, SolveBox::CARD_PASSED, SolveBox::CARD_BANNED}) {
         give("cat");
         auto box = show<game::SolveBoxBig>();
-        host.tap(*box->bHint);
+        EXPECT_TRUE(host.tap(*box->bHint));
         events.clear();
         if (outcome == SolveBox::CARD_SOLVED) answer(*box, "cat");
-        if (outcome == SolveBox::CARD_PASSED) host.tap(*box->bPass);
-        if (outcome == SolveBox::CARD_BANNED) host.tap(*box->bReport);
+        if (outcome == SolveBox::CARD_PASSED) {
+            EXPECT_TRUE(host.tap(*box->bPass));
+        }
+        if (outcome == SolveBox::CARD_BANNED) {
+            EXPECT_TRUE(host.tap(*box->bReport));
+        }
         ASSERT_EQ(events, std::vector<std::string>{outcome});
         // Away and back while it slides out.
         holder->removeChild(box.get());
@@ -282,7 +286,7 @@ TEST_F(SolveBoxTest, APanelThatHasSentItsOutcomeIsNotReArmedByComingBack) {
         const int attempts = data->attempts(), points = data->hintPoints();
         events.clear();
         answer(*box, "cat");
-        host.tap(*box->bHint);
+        EXPECT_TRUE(host.tap(*box->bHint));
         EXPECT_TRUE(events.empty()) << outcome;
         EXPECT_EQ(data->attempts(), attempts) << outcome;
         EXPECT_EQ(data->hintPoints(), points) << outcome;
@@ -309,7 +313,7 @@ TEST_F(SolveBoxTest, HintComesBackOnlyWhileAHintIsLeftToBuy) {
         // At level 4 or more a tap buys nothing, even on a button switched on by hand.
         box->bHint->setMouseEnabled(true);
         events.clear();
-        host.tap(*box->bHint);
+        EXPECT_TRUE(host.tap(*box->bHint));
         EXPECT_EQ(events.empty(), !back) << level;
         EXPECT_EQ(box->hintLevel, back ? level + 1 : level) << level;
     }
@@ -365,9 +369,13 @@ TEST_F(SolveBoxTest, TheKeyboardLiftsTheScreenByItsHeight) {
     give("cat");
     host.emulateSoftKeyboard(300);
     auto box = show<game::SolveBoxBig>();
-    ASSERT_TRUE(host.tap(*box->inputBox));
+    // The press focuses the field and the screen lifts under the finger.
+    const auto field = box->inputBox->getBounds(nullptr);
+    host.down(field.x + field.width / 2, field.y + field.height / 2);
     EXPECT_NEAR(root->y(), -300, 1e-9);
-    answer(*box, "dog");
+    host.up(field.x + field.width / 2, field.y + field.height / 2);
+    box->inputBox->setText("dog");
+    ASSERT_TRUE(host.tap(*box->bOk));
     EXPECT_NEAR(root->y(), 0, 1e-9);
     // A keyboard that covers nothing moves nothing.
     auto& keyboard = platform::SoftKeyboard::of(host.stage());

@@ -59,7 +59,7 @@ TEST_F(SolvedTest, NextAsksForTheNextRiddle) {
     ASSERT_TRUE(host.tap(*panel->bNext));
     EXPECT_EQ(next, 1);
     // The report button shows but does nothing of its own.
-    host.tap(*panel->bReport);
+    EXPECT_TRUE(host.tap(*panel->bReport));
     EXPECT_EQ(next, 1);
 }
 

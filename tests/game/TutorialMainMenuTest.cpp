@@ -51,7 +51,7 @@ TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
     EXPECT_EQ(bubble()->offx, 125);
     EXPECT_EQ(bubble()->offy, 0);
     auto held = menu().tutorial;
-    host->tap(*button("bPlay"));
+    EXPECT_TRUE(host->tap(*button("bPlay")));
     EXPECT_EQ(status(), 1);
     EXPECT_EQ(bubble(), nullptr);
     EXPECT_EQ(main->currSection, "playProcess");
@@ -93,7 +93,7 @@ TEST_F(WelcomeTest, LeavingAnotherWayGivesTheBubbleBackAndStartsOverNextTime) {
     tapBubble();
     tapBubble();
     auto held = menu().tutorial;
-    host->tap(*button("bMyTolvos"));
+    EXPECT_TRUE(host->tap(*button("bMyTolvos")));
     // Still pointing while the menu slides out; gone when it has left.
     EXPECT_EQ(bubble(), held.get());
     advance(1000);

@@ -44,7 +44,7 @@ struct TutorialPages {
         advance(1100);
         auto* b = bubble();
         ASSERT_NE(b, nullptr);
-        host->tap(*b->background);
+        ASSERT_TRUE(host->tap(*b->background)) << "something lies over the bubble";
         advance(150);
     }
     // Taps until the page of `key` shows, or with null until the bubble is given back.

@@ -206,6 +206,11 @@ TEST_F(PlayTutorialTest, FirstHintExplainsHintPoints) {
 TEST_F(PlayTutorialTest, LeavingBeforeTheFirstHintPagesPutsNoBubbleOverTheMenu) {
     play();
     pastFirstPages();
+    // Hint comes back with the first miss.
+    answer("zzzzzzzz");
+    ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
+    for (int i = 0; i < 4; ++i) tapBubble();
+    ASSERT_EQ(bubble(), nullptr);
     ASSERT_TRUE(host->tap(*box().bHint));
     main->putSection("mainMenu");
     advance(2000);

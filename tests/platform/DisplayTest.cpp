@@ -66,6 +66,24 @@ TEST_F(DisplayTest, StageNoticesReachEveryDescendantParentsFirst) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(DisplayTest, AChildHeldElsewhereOutlivesItsParentWithoutOne) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto child = std::make_shared<Sprite>();
+    {
+        auto parent = std::make_shared<Sprite>();
+        parent->addChild(child);
+        auto grand = std::make_shared<Sprite>();
+        grand->addChild(parent);
+        stage->addChild(grand);
+        stage->removeChild(grand.get());
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(child->stage(), nullptr);
+    EXPECT_TRUE(child->dispatchEvent(Event::RESIZE));
+    stage->addChild(child);
+    EXPECT_EQ(child->parent(), stage.get());
+}
+
 TEST_F(DisplayTest, ReparentingRemovesFromTheOldParent) {
     auto p1 = std::make_shared<Sprite>(), p2 = std::make_shared<Sprite>();
     auto c = std::make_shared<Sprite>();

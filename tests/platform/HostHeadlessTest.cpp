@@ -149,6 +149,49 @@ TEST(HeadlessHostTest, TapOnAnObjectHitsItsMiddle) {
     EXPECT_EQ(host.pointer().overTarget(), nullptr);  // a finger lifted hovers over nothing
 }
 
+TEST(HeadlessHostTest, TapSaysWhetherTheObjectOrAChildGotTheClick) {
+    HeadlessHost host(200, 200);
+    auto box = [](const std::string& name, double x, double y, double w, double h) {
+        auto s = std::make_shared<Sprite>();
+        s->setName(name);
+        s->graphics().beginFill(0x3366CC);
+        s->graphics().drawRect(x, y, w, h);
+        s->graphics().endFill();
+        return s;
+    };
+    auto panel = box("panel", 0, 0, 200, 100);
+    auto button = box("button", 20, 20, 60, 40);
+    panel->addChild(button);
+    host.stage().addChild(panel);
+    EXPECT_TRUE(host.tap(*button));
+    EXPECT_TRUE(host.tap(*panel)) << "a child's click is its parent's too";
+
+    // Covered: the one on top takes it, though it does nothing with it.
+    auto veil = box("veil", 0, 0, 70, 100);
+    host.stage().addChild(veil);
+    EXPECT_FALSE(host.tap(*button));
+    EXPECT_TRUE(host.tap(*veil));
+    // With its input off the veil lets the tap through.
+    veil->setMouseEnabled(false);
+    EXPECT_TRUE(host.tap(*button));
+    // A button that takes no input gives the click to its parent, not to itself.
+    button->setMouseEnabled(false);
+    EXPECT_FALSE(host.tap(*button));
+    button->setMouseEnabled(true);
+
+    // A click handler that takes the button away still counts it as clicked.
+    button->addListener(PointerEvent::CLICK, Callback::keyed(button.get(), "away", [&] { panel->removeChild(button.get()); }));
+    EXPECT_TRUE(host.tap(*button));
+    EXPECT_EQ(button->parent(), nullptr);
+    // A press whose release lands elsewhere clicks neither.
+    auto other = box("other", 120, 120, 40, 40);
+    host.stage().addChild(other);
+    host.down(130, 130);
+    host.up(10, 10);
+    EXPECT_FALSE(host.pointer().clicked(*other));
+    EXPECT_FALSE(host.pointer().clicked(*panel));
+}
+
 TEST(HeadlessHostTest, SnapshotWritesAPng) {
     HeadlessHost host(64, 48);
     auto s = std::make_shared<Sprite>();

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+Container::~Container() {
+    for (auto& c : children_) c->setParentInternal(nullptr);
+}
+
 DisplayObject* Container::addChild(const Ptr& child) { return addChildAt(child, numChildren()); }
 
 DisplayObject* Container::addChildAt(const Ptr& child, int index) {

@@ -13,6 +13,9 @@ class Container : public DisplayObject {
 public:
     using Ptr = std::shared_ptr<DisplayObject>;
 
+    // Children that outlive their container (held elsewhere) are left without a parent.
+    ~Container() override;
+
     bool isInteractive() const override { return true; }
 
     // Adds on top. A child of this container is only moved to the top (no

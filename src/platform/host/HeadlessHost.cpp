@@ -64,8 +64,9 @@ bool HeadlessHost::tap(const DisplayObject& object) {
     if (object.stage() != stage_.get()) return false;
     Rect b = object.getBounds(nullptr);
     if (b.isEmpty()) return false;
+    auto keep = object.weak_from_this().lock();  // so no other object can take its address meanwhile
     tap(b.x + b.width / 2, b.y + b.height / 2);
-    return true;
+    return pointer_.clicked(object);
 }
 
 void HeadlessHost::drag(double x0, double y0, double x1, double y1, int steps) {

@@ -42,8 +42,10 @@ public:
     void up(double x, double y) { pointer_.up(x, y); }
     // Press and release at one point, as a finger does (hover ends after it).
     void tap(double x, double y);
-    // Taps the centre of the object's stage bounds; false when it shows nothing.
-    bool tap(const DisplayObject& object);
+    // Taps the centre of the object's stage bounds. True only when the click
+    // went to the object or one of its children; false when it shows nothing
+    // or something else (on top of it, or its parent) took the tap.
+    [[nodiscard]] bool tap(const DisplayObject& object);
     // Press, `steps` moves along the line, release.
     void drag(double x0, double y0, double x1, double y1, int steps = 8);
 

@@ -143,6 +143,7 @@ DisplayObject* PointerInput::updateOver() {
 void PointerInput::down(double x, double y) {
     setPosition(x, y);
     down_ = true;
+    clicked_.clear();
     DisplayObject* target = updateOver();
     pressed_ = WeakRef(target);
     send(target, PointerEvent::MOUSE_DOWN);
@@ -170,7 +171,14 @@ void PointerInput::up(double x, double y) {
     if (pressed->stage() != &stage_ || target->stage() != &stage_) return;
     DisplayObject* clicked = commonAncestor(pressed, target);
     while (clicked && !clicked->mouseEnabled()) clicked = clicked->parent();
-    if (clicked) send(clicked, PointerEvent::CLICK);
+    if (!clicked) return;
+    // Kept before the handlers run: they may take the target out of the tree.
+    for (DisplayObject* o = clicked; o; o = o->parent()) clicked_.emplace_back(o);
+    send(clicked, PointerEvent::CLICK);
+}
+
+bool PointerInput::clicked(const DisplayObject& o) const {
+    return std::any_of(clicked_.begin(), clicked_.end(), [&](const WeakRef& r) { return r.refersTo(&o); });
 }
 
 void PointerInput::wheel(double x, double y, int delta) {

@@ -52,6 +52,9 @@ public:
     DisplayObject* overTarget() const;
     // Whether the pointer is over an object that wants a hand cursor.
     bool handCursor() const;
+    // Whether the CLICK of the last press and release went to `o` or one of
+    // its children at the time (false until a release clicks after a press).
+    bool clicked(const DisplayObject& o) const;
 
 private:
     // The pointer is on the screen, at the point when it is a finite one.
@@ -66,6 +69,7 @@ private:
     WeakRef pressed_;
     WeakRef over_;
     std::vector<WeakRef> rolled_;  // the over target and its ancestors, target first
+    std::vector<WeakRef> clicked_;  // the last click's target and its ancestors then
 };
 
 }  // namespace platform
