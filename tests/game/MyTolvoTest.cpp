@@ -12,6 +12,7 @@
 #include "game/sections/mytolvo/OneMyTolvo.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "platform/display/Sprite.h"
+#include "platform/input/PointerInput.h"
 #include "platform/text/TextField.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
@@ -236,6 +237,28 @@ TEST_F(MyTolvoTest, ManyRowsScroll) {
     // A tap on a row of a list that scrolls still opens its replay.
     ASSERT_TRUE(host->tap(*rows()[2]->getChildByName("bView")));
     EXPECT_EQ(text(screen(), "myTolvoName"), "r2");
+}
+
+TEST_F(MyTolvoTest, EveryRowsViewTakesItsTapInEveryLayout) {
+    enter({1, 2});
+    answer(0, ok(record(1, "Island")));
+    answer(1, ok(record(2, "Volcano")));
+    advance(1600);
+    for (auto [w, h] : {std::pair{1280, 800}, std::pair{480, 800}, std::pair{800, 1280}}) {
+        host->resize(w, h);
+        advance(300);
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto* view = rows()[i]->getChildByName("bView");
+            const auto b = view->getBounds(nullptr);
+            // The whole button, not just its middle: a caption's box once lay over its left part.
+            for (double f : {0.1, 0.5, 0.9}) {
+                auto* hit = platform::PointerInput::hitTarget(host->stage(), {b.x + b.width * f, b.y + b.height / 2});
+                EXPECT_EQ(hit, view) << w << "x" << h << " row " << i << " at " << f << ": " << (hit ? hit->name() : "");
+            }
+        }
+    }
+    ASSERT_TRUE(host->tap(*rows()[0]->getChildByName("bView")));
+    EXPECT_EQ(text(screen(), "myTolvoName"), "Island");
 }
 
 TEST_F(MyTolvoTest, ReplayBackAndShare) {

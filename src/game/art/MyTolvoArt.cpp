@@ -104,6 +104,8 @@ void buildMyTolvo(MovieClip& screen, const screens::Make& make) {
     screen.placeChild(holder, 1, 2);
 
     auto caption = textField("myTolvoName", {30, pal::slate, true, TextAlign::Center, 0.5}, 0, 0, 690, 44);
+    // Only a caption: its box lies over the list's first row.
+    caption->setMouseEnabled(false);
     screen.placeChild(caption, 1, 2);
 
     auto replay = make("drawTolvo");
