@@ -9,9 +9,11 @@
 #include "game/Data.h"
 #include "game/InteractiveTutorial.h"
 #include "game/PublisherSplash.h"
+#include "game/art/AlertArt.h"
 #include "game/art/ShellArt.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/CountFormat.h"
+#include "game/frontend/ScreenInfo.h"
 #include "game/frontend/SectionHooks.h"
 #include "game/frontend/UnmaskedHeight.h"
 #include "game/header/Header.h"
@@ -37,6 +39,7 @@
 #include "platform/input/KeyEvent.h"
 #include "platform/input/SoftKeyboard.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/system/Alert.h"
 #include "platform/system/AppLifecycle.h"
 #include "platform/system/Capabilities.h"
 #include "platform/text/TextField.h"
@@ -84,6 +87,12 @@ SectionHooks* hooksOf(LiquidComponent* s) { return dynamic_cast<SectionHooks*>(s
 
 Tolvo::Tolvo() {
     platform::Scheduler::main().setFrameRate(30);
+    // Alerts on a window's stage wear the game's look, at the screens' own scale.
+    platform::StageAlert::setLook([](const platform::StageAlert::Notice& notice, double w, double h) {
+        const auto screen = ScreenInfo::current();
+        const double p = densityRatio(screen.dpi, isSmallScreen(screen.resX, screen.resY, screen.dpi));
+        return std::static_pointer_cast<platform::Container>(art::alert::build(notice, w, h, p));
+    });
     // Needed before the first layout, which draws into it.
     extraHeadersMask = std::make_shared<Sprite>();
     extraHeadersMask->setName("extraHeadersMask");

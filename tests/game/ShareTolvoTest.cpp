@@ -209,6 +209,61 @@ TEST_F(ShareTolvoTest, CopyPutsTheLinkOnTheClipboardAndSaysSo) {
     tap("bClipboard");
     EXPECT_EQ(clipboard->writes().size(), 2u);
     EXPECT_EQ(alerts->shown().size(), 1u) << "without alerts the copy is silent";
+
+    // A clipboard that refuses the text: nothing says it was copied.
+    alerts->setSupported(true);
+    clipboard->setFailing(true);
+    tap("bClipboard");
+    EXPECT_EQ(alerts->shown().size(), 1u);
+}
+
+TEST_F(ShareTolvoTest, CopiedShowsOnTheStageInTheGamesLookAndItsOkClosesIt) {
+    enterGame();
+    Data::data->tolvoBeingShared = "Q2";
+    go("shareTolvo");
+    auto alert = std::make_shared<platform::StageAlert>(host->stagePtr());
+    platform::Alert::install(alert);
+    tap("bClipboard");
+    auto* layer = alert->showing();
+    ASSERT_NE(layer, nullptr);
+    auto* message = layer->child<platform::Container>("card")->child<platform::TextField>("message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), game::Copies::getCopy("copiedToClipboard"));
+    const auto card = layer->getChildByName("card")->getBounds(nullptr);
+    EXPECT_GE(card.x, 0);
+    EXPECT_GE(card.y, 0);
+    EXPECT_LE(card.x + card.width, host->stage().stageWidth());
+    EXPECT_LE(card.y + card.height, host->stage().stageHeight());
+    // The game goes on under it, and the link stays on the clipboard.
+    advance(2000);
+    EXPECT_EQ(clipboard->text(), ShareLinks::shareLink("Q2"));
+    // The screen below takes no taps while it shows.
+    EXPECT_FALSE(host->tap(*main->shareTolvo->getChildByName("bClose")));
+    EXPECT_EQ(main->currSection, "shareTolvo");
+    auto* ok = layer->child<platform::Container>("card")->getChildByName(std::string(platform::StageAlert::BUTTON_PREFIX) + "0");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(host->tap(*ok));
+    EXPECT_EQ(alert->showing(), nullptr);
+    EXPECT_EQ(clipboard->text(), ShareLinks::shareLink("Q2"));
+    EXPECT_TRUE(host->tap(*main->shareTolvo->getChildByName("bClose")));
+}
+
+TEST_F(ShareTolvoTest, AShareTheSystemCouldNotOpenCountsForNothing) {
+    enterGame();
+    Data::data->tolvoBeingShared = "F1";
+    go("shareTolvo");
+    urls->setFailing(true);
+    for (const char* b : {"bFacebook", "bEmail", "bTwitter"}) tap(b);
+    EXPECT_EQ(Data::data->sharedTolvo(), 0);
+    EXPECT_FALSE(Data::data->trophyList()[game::Achievements::TOLVOSHARE]);
+    EXPECT_EQ(eventCount("share/Facebook"), 0);
+    EXPECT_EQ(eventCount("share/Email"), 0);
+    // Once the system opens them again, they count.
+    urls->setFailing(false);
+    tap("bFacebook");
+    EXPECT_EQ(Data::data->sharedTolvo(), 1);
+    EXPECT_TRUE(Data::data->trophyList()[game::Achievements::TOLVOSHARE]);
+    EXPECT_EQ(eventCount("share/Facebook"), 1);
 }
 
 TEST_F(ShareTolvoTest, ShowsTheCodeStoredLastAndGoesBackWhereItCameFrom) {

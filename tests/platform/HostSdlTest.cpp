@@ -214,6 +214,8 @@ TEST_F(SdlHostTest, ServicesWithoutADisplay) {
     Clipboard::current().setText("http://tolvo.example/share/XYZ");
     EXPECT_EQ(Clipboard::current().text(), "http://tolvo.example/share/XYZ");
     EXPECT_TRUE(openUrl("https://example.org/share?u=1"));
+    // Never a system message box, which would stop the loop: the alert is drawn on the stage.
+    EXPECT_NE(dynamic_cast<StageAlert*>(&Alert::current()), nullptr);
     Alert::showAlert("Copied", "Tolvo!");
     EXPECT_TRUE(trace.contains("[url] https://example.org/share?u=1"));
     EXPECT_TRUE(trace.contains("[alert] Tolvo!: Copied"));

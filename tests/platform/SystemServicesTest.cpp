@@ -3,7 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Scheduler.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/text/TextField.h"
 #include "platform/system/Alert.h"
 #include "platform/system/AppLifecycle.h"
 #include "platform/system/Clipboard.h"
@@ -71,6 +76,92 @@ TEST(AlertTest, ShownOnlyWhereThePlatformHasAlerts) {
     alerts->setSupported(false);
     EXPECT_FALSE(Alert::showAlert("silent", "Tolvo!"));
     EXPECT_EQ(alerts->shown().size(), 2u);
+    Alert::install(nullptr);
+}
+
+namespace {
+// A plain look: a veil the size of the stage, the message, a square per button.
+std::shared_ptr<Container> plainLook(const StageAlert::Notice& n, double w, double h) {
+    auto layer = std::make_shared<Sprite>();
+    layer->graphics().beginFill(0x000000, 0.3);
+    layer->graphics().drawRect(0, 0, w, h);
+    layer->graphics().endFill();
+    auto text = std::make_shared<TextField>();
+    text->setName("message");
+    text->setText(n.title + ": " + n.message);
+    layer->addChild(text);
+    for (std::size_t i = 0; i < n.buttons.size(); ++i) {
+        auto holder = std::make_shared<Sprite>();  // buttons may lie deeper in the look
+        auto b = std::make_shared<Sprite>();
+        b->setName(StageAlert::BUTTON_PREFIX + std::to_string(i));
+        b->graphics().beginFill(0x3366CC);
+        b->graphics().drawRect(10 + 60 * double(i), h - 50, 50, 40);
+        b->graphics().endFill();
+        holder->addChild(b);
+        layer->addChild(holder);
+    }
+    return layer;
+}
+
+std::string shownText(const StageAlert& a) {
+    auto* f = a.showing() ? a.showing()->child<TextField>("message") : nullptr;
+    return f ? f->text() : "";
+}
+}  // namespace
+
+TEST(StageAlertTest, OnTheStageOneAtATimeWhileTheLoopGoesOn) {
+    HeadlessHost host(400, 300);
+    auto game = std::make_shared<Sprite>();
+    host.stage().addChild(game);
+    StageAlert::setLook(plainLook);
+    auto alert = std::make_shared<StageAlert>(host.stagePtr());
+    Alert::install(alert);
+    TraceCapture trace;
+    EXPECT_TRUE(Alert::showAlert("Copied.", "Tolvo!"));
+    EXPECT_TRUE(Alert::showAlert("Second", "Tolvo!", {"Yes", "No"}));
+    ASSERT_NE(alert->showing(), nullptr);
+    EXPECT_EQ(alert->showing()->name(), StageAlert::LAYER_NAME);
+    EXPECT_EQ(host.stage().getChildAt(host.stage().numChildren() - 1), alert->showing()) << "above the game";
+    EXPECT_EQ(shownText(*alert), "Tolvo!: Copied.");
+    EXPECT_EQ(alert->waiting(), 2u);
+    EXPECT_TRUE(trace.contains("[alert] Tolvo!: Copied."));
+
+    // The clock runs on behind it.
+    const double before = Scheduler::main().now();
+    host.advance(500);
+    EXPECT_DOUBLE_EQ(Scheduler::main().now(), before + 500);
+
+    // A resize builds it again for the new size.
+    host.resize(300, 500);
+    EXPECT_DOUBLE_EQ(alert->showing()->height(), 500);
+    ASSERT_EQ(host.stage().getChildByName(StageAlert::LAYER_NAME), alert->showing()) << "one layer, not two";
+
+    // Its button closes it; the next one shows, and its second button closes it too.
+    auto button = [&](int i) {
+        std::function<DisplayObject*(Container&)> find = [&](Container& c) -> DisplayObject* {
+            for (auto& ch : c.children()) {
+                if (ch->name() == StageAlert::BUTTON_PREFIX + std::to_string(i)) return ch.get();
+                if (auto* cc = dynamic_cast<Container*>(ch.get()))
+                    if (auto* r = find(*cc)) return r;
+            }
+            return nullptr;
+        };
+        return find(*alert->showing());
+    };
+    ASSERT_TRUE(host.tap(*button(0)));
+    EXPECT_EQ(shownText(*alert), "Tolvo!: Second");
+    EXPECT_EQ(alert->waiting(), 1u);
+    ASSERT_TRUE(host.tap(*button(1)));
+    EXPECT_EQ(alert->showing(), nullptr);
+    EXPECT_EQ(host.stage().getChildByName(StageAlert::LAYER_NAME), nullptr);
+    EXPECT_EQ(host.stage().numChildren(), 1);
+
+    // Without a look, the trace is all.
+    StageAlert::setLook(nullptr);
+    trace.clear();
+    EXPECT_TRUE(Alert::showAlert("Unseen", "Tolvo!"));
+    EXPECT_EQ(alert->showing(), nullptr);
+    EXPECT_TRUE(trace.contains("[alert] Tolvo!: Unseen"));
     Alert::install(nullptr);
 }
 

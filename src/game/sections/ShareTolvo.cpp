@@ -62,7 +62,8 @@ void ShareTolvo::init() {
 void ShareTolvo::shareBy(const std::string& button) {
     const auto* site = ShareLinks::siteOf(button);
     if (!site) return;
-    platform::openUrl(ShareLinks::address(*site, url));
+    // A share the system could not hand on is no share.
+    if (!platform::openUrl(ShareLinks::address(*site, url))) return;
     auto* d = Data::data.get();
     if (!d) return;
     if (site->counted) d->setSharedTolvo(Data::addCounter(d->sharedTolvo(), 1));
@@ -72,7 +73,8 @@ void ShareTolvo::shareBy(const std::string& button) {
 void ShareTolvo::copyToClipboard() {
     auto& clipboard = platform::Clipboard::current();
     clipboard.clear();
-    clipboard.setText(url);
+    // "Copied" only when other programs can paste it.
+    if (!clipboard.setText(url)) return;
     if (platform::Alert::isSupported()) platform::Alert::showAlert(Copies::getCopy("copiedToClipboard"), "Tolvo!", {"OK"});
 }
 

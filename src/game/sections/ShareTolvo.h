@@ -13,9 +13,10 @@ public:
     ShareTolvo();
 
     void setScreenSize(int width, int height) override;
-    // Opens the address of a share button, counts the share (all but
-    // Twitter) and reports it.
+    // Opens the address of a share button and, once the system has taken
+    // it, counts the share (all but Twitter) and reports it.
     void shareBy(const std::string& button);
+    // Says "Copied" only when the clipboard took the link.
     void copyToClipboard();
 
     // The share link, rebuilt at every set-up.

@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sound/SdlAudio.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/system/Alert.h"
 #include "platform/system/AppLifecycle.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/Clipboard.h"
@@ -202,7 +203,8 @@ struct SdlHost::Impl {
         }
         Clipboard::install(std::make_shared<SdlClipboard>());
         UrlOpener::install(std::make_shared<SdlUrlOpener>(headless));
-        Alert::install(std::make_shared<SdlAlert>(headless));
+        // Never a system message box: it would stop the loop, and with it the clipboard.
+        Alert::install(std::make_shared<StageAlert>(stage));
         SDL_StartTextInput();
         return true;
     }

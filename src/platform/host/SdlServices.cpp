@@ -7,10 +7,13 @@
 
 namespace platform {
 
-void SdlClipboard::setText(std::string_view text) {
+bool SdlClipboard::setText(std::string_view text) {
     std::string clean = utf8::repair(text, utf8::Malformed::Drop, utf8::Nul::Drop);
     useFallback_ = SDL_SetClipboardText(clean.c_str()) != 0;
+    if (useFallback_) trace(std::string("clipboard refused the text: ") + SDL_GetError());
     fallback_ = std::move(clean);
+    // The game can still paste the fallback, but no other program can.
+    return !useFallback_;
 }
 
 std::string SdlClipboard::text() const {
@@ -34,29 +37,6 @@ bool SdlUrlOpener::open(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     trace(std::string("openUrl failed: ") + SDL_GetError());
     return false;
-}
-
-void SdlAlert::show(const std::string& message, const std::string& title, const std::vector<std::string>& buttons) {
-    if (traceOnly_) {
-        trace("[alert] " + title + ": " + message);
-        return;
-    }
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        Uint32 flags = 0;
-        if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        data.push_back({flags, static_cast<int>(i), buttons[i].c_str()});
-    }
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.title = title.c_str();
-    box.message = message.c_str();
-    box.numbuttons = static_cast<int>(data.size());
-    box.buttons = data.data();
-    int pressed = 0;
-    // Blocks the loop like a native dialog; the clock step after it is clamped.
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) trace("[alert] " + title + ": " + message);
 }
 
 }  // namespace platform

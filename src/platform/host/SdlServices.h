@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/system/Alert.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Url.h"
 
 namespace platform {
 
 // The system services on SDL. Without a real display (SDL's dummy or
-// offscreen video driver) URLs and alerts are written to the trace instead.
+// offscreen video driver) URLs are written to the trace instead. Alerts are
+// no system dialog here: the host shows them on its stage (StageAlert).
 
 class SdlClipboard : public Clipboard {
 public:
-    void setText(std::string_view text) override;
+    bool setText(std::string_view text) override;
     std::string text() const override;
     void clear() override;
 
@@ -24,16 +24,6 @@ class SdlUrlOpener : public UrlOpener {
 public:
     explicit SdlUrlOpener(bool traceOnly) : traceOnly_(traceOnly) {}
     bool open(const std::string& url) override;
-
-private:
-    bool traceOnly_;
-};
-
-class SdlAlert : public Alert {
-public:
-    explicit SdlAlert(bool traceOnly) : traceOnly_(traceOnly) {}
-    bool supported() const override { return true; }
-    void show(const std::string& message, const std::string& title, const std::vector<std::string>& buttons) override;
 
 private:
     bool traceOnly_;

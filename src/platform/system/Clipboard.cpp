@@ -16,9 +16,11 @@ Clipboard& Clipboard::current() { return slot().current(); }
 
 std::shared_ptr<Clipboard> Clipboard::install(std::shared_ptr<Clipboard> c) { return slot().install(std::move(c)); }
 
-void MemoryClipboard::setText(std::string_view text) {
+bool MemoryClipboard::setText(std::string_view text) {
+    if (failing_) return false;
     text_ = utf8::repair(text, utf8::Malformed::Drop, utf8::Nul::Drop);
     writes_.push_back(text_);
+    return true;
 }
 
 void MemoryClipboard::clear() {

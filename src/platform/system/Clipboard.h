@@ -13,8 +13,9 @@ class Clipboard {
 public:
     virtual ~Clipboard() = default;
 
-    // Text is stored as valid UTF-8 (malformed bytes dropped).
-    virtual void setText(std::string_view text) = 0;
+    // Text is stored as valid UTF-8 (malformed bytes dropped). False when
+    // the system refused it: other programs will not paste it.
+    virtual bool setText(std::string_view text) = 0;
     virtual std::string text() const = 0;
     virtual void clear() = 0;
 
@@ -26,9 +27,11 @@ public:
 // Keeps the text in memory and remembers every text put on it (tests).
 class MemoryClipboard : public Clipboard {
 public:
-    void setText(std::string_view text) override;
+    bool setText(std::string_view text) override;
     std::string text() const override { return text_; }
     void clear() override;
+    // Refuses every text from now on, as a clipboard without a system would.
+    void setFailing(bool on) { failing_ = on; }
 
     const std::vector<std::string>& writes() const { return writes_; }
     int clears() const { return clears_; }
@@ -37,6 +40,7 @@ private:
     std::string text_;
     std::vector<std::string> writes_;
     int clears_ = 0;
+    bool failing_ = false;
 };
 
 }  // namespace platform

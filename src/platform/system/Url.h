@@ -24,13 +24,17 @@ public:
 class UrlLog : public UrlOpener {
 public:
     bool open(const std::string& url) override {
+        if (failing_) return false;
         opened_.push_back(url);
         return true;
     }
     const std::vector<std::string>& opened() const { return opened_; }
+    // Fails every address from now on, as a desktop without a browser would.
+    void setFailing(bool on) { failing_ = on; }
 
 private:
     std::vector<std::string> opened_;
+    bool failing_ = false;
 };
 
 // The bytes of `text` (UTF-8) as one URL component: letters, digits and
