@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/Data.h"
 #include "game/Tolvo.h"
 #include "game/sections/Info.h"
+#include "platform/core/Trace.h"
 #include "platform/net/AmfRemotingConnection.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (auto& e : options.errors) std::fprintf(stderr, "tolvo: %s (ignored)\n", e.c_str());
+    // A player's console stays quiet; the trace is for whoever asks for it.
+    if (!options.trace) setTraceSink([](std::string_view) {});
     applyGameSettings(options);
     return options.headless ? runHeadless(options) : runWindow(options);
 }

@@ -27,7 +27,7 @@ const char* const kKeys =
     "create2MaxCards create2MaxCardsReached create2DrawHere create2CardAdded create3Title create3Published "
     "create3Saving myTolvoNone myTolvoServed myTolvoSolved shareTitle copiedToClipboard statsTitle statsCopies "
     "trophiesTitle awardsTitle trophiesCopies userOptionsTitle userOptionsCopies infoTitle developedBy "
-    "publishedBy thanks errorMessages tutorialMain1 tutorialMain2 tutorialMain3 tutorialPlay1_1 tutorialPlay1_2 "
+    "publishedBy thanks thanksWhom errorMessages tutorialMain1 tutorialMain2 tutorialMain3 tutorialPlay1_1 tutorialPlay1_2 "
     "tutorialPlay2_1 tutorialPlay2_2 tutorialPlay2_3 tutorialPlay2_4 tutorialPlay2_5 tutorialPlay2_6 "
     "tutorialPlay2_7 tutorialPlay2_8 tutorialPlay2_9 tutorialPlay2_10 tutorialSolved_1 tutorialSolved_2 "
     "tutorialSolved_3 tutorialSolved_4 tutorialSolved_5 tutorialSolved_6 tutorialSolved_7 tutorialSolved_8 "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ShellFixture.h"
@@ -187,11 +188,29 @@ TEST_F(PlayerScreensTest, ThanksLineIsComposedOnce) {
     advance(2100);
     chooseLanguage(1);
     go("info");
-    EXPECT_EQ(thanksText(), game::Copies::getCopy("thanks") + "  " + art);
+    EXPECT_EQ(thanksText(), game::Copies::getCopy("thanks") + "  " + game::Copies::getCopy("thanksWhom"));
     EXPECT_NE(game::Copies::getCopy("thanks"), "Thanks to");
     auto* block = main->info->child<platform::MovieClip>("gameInfoText");
     EXPECT_EQ(textOf(*block, "tAbout"), "TOLVO!");
     EXPECT_EQ(textOf(*block, "tDeveloped"), game::Copies::getCopy("developedBy"));
+}
+
+TEST_F(PlayerScreensTest, TheThanksLineSpeaksThePlayersLanguageThroughout) {
+    const std::string english = "every player who drew the first riddles";
+    std::set<std::string> lines;
+    enterGame();
+    for (int i = 0; i < game::Constants::LANGUAGE_COUNT; ++i) {
+        main->goToLanguageScreen();
+        advance(2100);
+        chooseLanguage(i);
+        go("info");
+        const std::string line = thanksText();
+        EXPECT_EQ(line.find(english) == std::string::npos, game::Data::data->lan != 0) << line;
+        EXPECT_EQ(line.rfind(game::Copies::getCopy("thanks") + "  ", 0), 0u) << line;
+        EXPECT_GT(line.size(), 40u) << line;
+        lines.insert(line);
+    }
+    EXPECT_EQ(lines.size(), 6u) << "one line per language";
 }
 
 TEST_F(PlayerScreensTest, AboutLinksOpenTheTwoSites) {

@@ -32,6 +32,8 @@ TEST(LaunchOptionsTest, RunOptions) {
     EXPECT_EQ(o.backKey, true);
     EXPECT_EQ(parse({"--no-back-key"}).backKey, false);
     EXPECT_FALSE(parse({}).backKey);
+    EXPECT_FALSE(parse({}).trace) << "a quiet console unless asked";
+    EXPECT_TRUE(parse({"--trace"}).trace);
     EXPECT_TRUE(parse({"--help"}).help);
 }
 

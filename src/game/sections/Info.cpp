@@ -44,8 +44,11 @@ void Info::setTexts() {
     set("tAbout", "TOLVO!");
     set("tDeveloped", Copies::getCopy("developedBy"));
     set("tPublished", Copies::getCopy("publishedBy"));
-    // Composed from the artwork's text kept aside, so it never grows.
-    set("tThanks", Copies::getCopy("thanks") + "  " + artThanks_);
+    // Composed afresh each time, so it never grows: the catalogue's words in
+    // the player's language, the artwork's own where the catalogue has none.
+    std::string whom = Copies::getCopy("thanksWhom");
+    if (whom == Copies::notFound("thanksWhom")) whom = artThanks_;
+    set("tThanks", Copies::getCopy("thanks") + "  " + whom);
 }
 
 std::string Info::publisherAddress() {

@@ -92,6 +92,8 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.backKey = false;
         } else if (name == "help") {
             o.help = true;
+        } else if (name == "trace") {
+            o.trace = true;
         } else {
             // The game's own options; a value follows unless the next is an option.
             if (!value && i + 1 < args.size() && !isOption(args[i + 1])) value = args[++i];
@@ -110,6 +112,7 @@ std::string LaunchOptions::usage() {
            "  --frames N                                stop after N frames\n"
            "  --snapshot FILE                           write the last frame as PNG\n"
            "  --back-key, --no-back-key                 whether the device has a back key (Escape)\n"
+           "  --trace                                   print the debug trace (analytics events, audio)\n"
            "  --gateway URL, --host HOST                game server settings\n"
            "  --studio-url URL, --publisher-url URL     the about screen's two web addresses\n";
 }

@@ -14,7 +14,8 @@ namespace platform {
 // The program's command line. Screen: --preset NAME, --size WxH, --dpi N
 // (an explicit size or density wins over the preset's, in any order).
 // Runs: --headless (no window), --frames N, --snapshot FILE. Device:
-// --back-key / --no-back-key. Anything else ("--gateway URL", "--host=H")
+// --back-key / --no-back-key. Console: --trace (the debug trace; quiet
+// without it). Anything else ("--gateway URL", "--host=H")
 // is kept for the game in extra(). Mistakes are listed in errors and the
 // option is left out; the program still starts.
 struct LaunchOptions {
@@ -27,6 +28,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> snapshot;
     std::optional<bool> backKey;
     bool help = false;
+    bool trace = false;
     std::map<std::string, std::string> extra;  // name without dashes -> value ("" for a flag)
     std::vector<std::string> positional;
     std::vector<std::string> errors;

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 
 #include "platform/core/Trace.h"
 
@@ -33,7 +38,34 @@ struct SdlAudio::Clip {
 
 SdlAudio::SdlAudio(Token) {}
 
+namespace {
+// ALSA prints its complaints (no sound card, say) straight to stderr; SDL
+// loads the library itself, so its error hook is set through the same copy,
+// and what it says goes to the trace instead.
+void alsaComplaint(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    trace(std::string("ALSA: ") + text + " (" + (function ? function : "?") + ", " + (file ? file : "?") + ":" +
+          std::to_string(line) + (err ? ", error " + std::to_string(err) : std::string()) + ")");
+}
+
+void quietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
+    // Kept loaded for the process: SDL opens the same copy.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(alsaComplaint);
+}
+}  // namespace
+
 std::shared_ptr<SdlAudio> SdlAudio::open(std::string* error) {
+    quietAlsa();
     auto fail = [&](const std::string& what) -> std::shared_ptr<SdlAudio> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
