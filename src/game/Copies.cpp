@@ -125,7 +125,7 @@ bool Copies::isHintChar(int lan, char32_t c) {
     return sets[static_cast<std::size_t>(lan)].find(c) != std::u32string::npos;
 }
 
-std::string Copies::notFound(std::string_view key) { return "<" + std::string(key) + "/> not found in XML"; }
+std::string Copies::notFound(std::string_view key) { return std::string("<").append(key).append("/> not found in XML"); }
 
 void Copies::setLanguageSource(std::function<int()> source) { state().languageSource = std::move(source); }
 

@@ -28,7 +28,7 @@ using platform::Sprite;
 
 std::string strokeOf(int points, int x0 = -100, int y = 0) {
     std::string s = "0A";
-    for (int i = 0; i < points; ++i) s += (i ? ":" : "") + std::to_string(x0 + i % 200) + "," + std::to_string(y);
+    for (int i = 0; i < points; ++i) s.append(i ? ":" : "").append(std::to_string(x0 + i % 200)).append(",").append(std::to_string(y));
     return s;
 }
 
@@ -141,7 +141,7 @@ TEST_F(DrawTolvoTest, CardsStandCentredInAFannedRow) {
     const std::vector<std::vector<double>> expected = {{0}, {-98, 98}, {-196, 0, 196}, {-294, -98, 98, 294}};
     for (std::size_t n = 1; n <= 4; ++n) {
         std::string drawing;
-        for (std::size_t i = 0; i < n; ++i) drawing += (i ? "X" : "") + strokeOf(20);
+        for (std::size_t i = 0; i < n; ++i) drawing.append(i ? "X" : "").append(strokeOf(20));
         completes = 0;
         player->init(drawing);
         ASSERT_TRUE(runUntilComplete()) << n;
@@ -231,7 +231,7 @@ TEST_F(DrawTolvoTest, StrokesKeepTheirColourWidthAndClampedPoints) {
 
 TEST_F(DrawTolvoTest, FiveCardsReplayFourLaidOutForFour) {
     std::string drawing;
-    for (int i = 0; i < 5; ++i) drawing += (i ? "X" : "") + strokeOf(10);
+    for (int i = 0; i < 5; ++i) drawing.append(i ? "X" : "").append(strokeOf(10));
     player->init(drawing);
     // A row of four tilted cards, 897.54 units, fits the width less 60 (740): the width decides.
     EXPECT_NEAR(player->scaleX(), 0.824479, 1e-6);

@@ -110,7 +110,7 @@ TEST_F(FiltersTest, AnOddListInTheSettingsStillGivesThreeToggles) {
         bar->showFilterValues();
         const auto values = data->filterArray();
         ASSERT_EQ(values.size(), 3u) << list;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown("f" + std::to_string(i)), values[static_cast<std::size_t>(i)]) << list;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(std::string("f").append(std::to_string(i))), values[static_cast<std::size_t>(i)]) << list;
     }
     EXPECT_TRUE(host.tap(*bar));
     EXPECT_TRUE(host.tap(*row("f2")));
@@ -124,9 +124,9 @@ TEST_F(FiltersTest, RowsNameTheCategoriesInTheCurrentLanguage) {
         root->removeChild(bar.get());
         root->addChild(bar);
         for (int i = 0; i < 3; ++i) {
-            auto* box = row("f" + std::to_string(i))->child<platform::TextField>("box");
+            auto* box = row(std::string("f").append(std::to_string(i)))->child<platform::TextField>("box");
             EXPECT_EQ(box->text(), data->categoryArray()[static_cast<std::size_t>(i)].name) << lan;
-            auto* area = row("f" + std::to_string(i))->getChildByName("areaClick");
+            auto* area = row(std::string("f").append(std::to_string(i)))->getChildByName("areaClick");
             EXPECT_NEAR(area->width(), box->x() + box->textWidth() + 25, 0.01);
             EXPECT_NEAR(box->boxWidth(), box->textWidth() + 20, 0.01);
         }

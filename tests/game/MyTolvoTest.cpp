@@ -220,7 +220,7 @@ TEST_F(MyTolvoTest, ManyRowsScroll) {
     std::vector<int> ids;
     for (int i = 1; i <= 12; ++i) ids.push_back(i);
     enter(ids);
-    for (std::size_t i = 0; i < ids.size(); ++i) answer(i, ok(record(ids[i], "r" + std::to_string(i))));
+    for (std::size_t i = 0; i < ids.size(); ++i) answer(i, ok(record(ids[i], std::string("r").append(std::to_string(i)))));
     advance(1600);
     EXPECT_EQ(rows().size(), 12u);
     EXPECT_TRUE(screen().sBar->visible());

@@ -284,7 +284,7 @@ TEST_F(PlayProcessTest, AMissHalvesTheChainAndKeepsTheMultiplier) {
         data->setSequence(c.before);
         answerAt(0, "dog");
         EXPECT_EQ(data->sequence(), c.after) << c.before;
-        EXPECT_EQ(badge(), "x" + std::to_string(c.after));
+        EXPECT_EQ(badge(), std::string("x").append(std::to_string(c.after)));
         EXPECT_EQ(section->multiplier->child<platform::MovieClip>("star")->currentFrame(), 2);
         EXPECT_EQ(data->multiplier(), 7);
     }

@@ -88,7 +88,7 @@ protected:
     }
 
     game::LanguageButton* languageButton(int i) const {
-        return main->selectLanguage ? main->selectLanguage->child<game::LanguageButton>("b" + std::to_string(i))
+        return main->selectLanguage ? main->selectLanguage->child<game::LanguageButton>(std::string("b").append(std::to_string(i)))
                                     : nullptr;
     }
 

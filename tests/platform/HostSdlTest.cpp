@@ -34,10 +34,10 @@ struct Log : EventDispatcher {
             d.addListener(t, Callback::keyedEvent(this, this, [this](Event& e) {
                 std::string line = e.type();
                 if (auto* k = dynamic_cast<KeyEvent*>(&e))
-                    line += " " + std::to_string(k->keyCode()) + "/" + std::to_string(k->charCode());
+                    line.append(" ").append(std::to_string(k->keyCode())).append("/").append(std::to_string(k->charCode()));
                 if (auto* t = dynamic_cast<TextEvent*>(&e)) line += " '" + t->text() + "'";
                 if (auto* p = dynamic_cast<PointerEvent*>(&e))
-                    line += " " + std::to_string(int(p->stageX())) + "," + std::to_string(int(p->stageY()));
+                    line.append(" ").append(std::to_string(int(p->stageX()))).append(",").append(std::to_string(int(p->stageY())));
                 lines.push_back(line);
             }));
     }

@@ -27,7 +27,7 @@ struct KeyLog : EventDispatcher {
             o.addListener(t, Callback::keyedEvent(this, this, [this](Event& e) {
                 std::string line = e.type() + " " + nameOf(e.currentTarget()) + "<" + nameOf(e.target());
                 if (auto* k = dynamic_cast<KeyEvent*>(&e))
-                    line += " " + std::to_string(k->keyCode()) + "/" + std::to_string(k->charCode());
+                    line.append(" ").append(std::to_string(k->keyCode())).append("/").append(std::to_string(k->charCode()));
                 if (auto* t = dynamic_cast<TextEvent*>(&e)) line += " '" + t->text() + "'";
                 log.push_back(line);
             }));

@@ -57,7 +57,7 @@ struct Recorder : EventDispatcher {
         for (auto* t : types)
             o.addListener(t, Callback::keyedEvent(this, this, [this](Event& e) {
                 std::string line = e.type() + " " + nameOf(e.currentTarget());
-                if (e.target() != e.currentTarget()) line += "<" + nameOf(e.target());
+                if (e.target() != e.currentTarget()) line.append("<").append(nameOf(e.target()));
                 log.push_back(line);
             }));
     }

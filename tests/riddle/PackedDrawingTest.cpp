@@ -92,7 +92,10 @@ TEST(PackedDrawing, ALargeDrawingPacksIntoOneStream) {
     for (int s = 0; d.size() < 600000; ++s) {
         if (s) d += s % 500 ? "B" : "X";
         d += std::to_string((s * 7919) % 16777216) + "A";
-        for (int p = 0; p < 24; ++p) d += (p ? ":" : "") + std::to_string(-160 + (s * 53 + p * 10) % 320) + "," + std::to_string(-180 + (s * 37 + p * 7) % 360);
+        for (int p = 0; p < 24; ++p) d.append(p ? ":" : "")
+                .append(std::to_string(-160 + (s * 53 + p * 10) % 320))
+                .append(",")
+                .append(std::to_string(-180 + (s * 37 + p * 7) % 360));
     }
     const std::string packed = PackedDrawing::pack(d);
     EXPECT_EQ(packed.rfind("ZLIB:eN", 0), 0u);

@@ -58,7 +58,7 @@ protected:
     static std::vector<std::uint8_t> request(std::initializer_list<std::pair<std::string, json>> calls) {
         platform::amf::AmfPacket p;
         int n = 1;
-        for (const auto& [method, args] : calls) p.messages.push_back({method, "/" + std::to_string(n++), args});
+        for (const auto& [method, args] : calls) p.messages.push_back({method, std::string("/").append(std::to_string(n++)), args});
         return platform::amf::encodeRequest(p);
     }
 

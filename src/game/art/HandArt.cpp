@@ -28,7 +28,7 @@ void capsule(platform::Graphics& g, double len, double w) {
 }
 
 std::shared_ptr<Shape> finger(int i) {
-    auto s = newShape("f" + std::to_string(i + 1));
+    auto s = newShape(std::string("f").append(std::to_string(i + 1)));
     capsule(s->graphics(), FINGER_LEN[static_cast<std::size_t>(i)], FINGER_W);
     s->setPosition(FINGER_X[static_cast<std::size_t>(i)], FINGER_BASE_Y);
     return s;
@@ -74,7 +74,7 @@ Parts partsOf(Sprite& b) {
     Parts p;
     p.body = &b;
     p.thumb = b.child<Shape>("thumb");
-    for (std::size_t i = 0; i < 4; ++i) p.fingers[i] = b.child<Shape>("f" + std::to_string(i + 1));
+    for (std::size_t i = 0; i < 4; ++i) p.fingers[i] = b.child<Shape>(std::string("f").append(std::to_string(i + 1)));
     p.eyeL = b.child<Shape>("eyeL");
     p.eyeR = b.child<Shape>("eyeR");
     p.smile = b.child<Shape>("smile");

@@ -111,7 +111,7 @@ std::shared_ptr<MovieClip> flag(double radius) {
 
 void fillButton(MovieClip& b, int index) {
     b.setTotalFrames(Constants::LANGUAGE_COUNT);
-    b.setName("b" + std::to_string(index));
+    b.setName(std::string("b").append(std::to_string(index)));
     b.placeChild(button::cardBase(CARD_W, CARD_H, CARD_RADIUS, 0, 0.35, 3, 0.2), 1, Constants::LANGUAGE_COUNT);
 
     auto shadowRing = newShape("flagBack");

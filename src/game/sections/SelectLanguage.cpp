@@ -20,7 +20,7 @@ using platform::PointerEvent;
 
 namespace {
 LanguageButton* buttonOf(const SelectLanguage& s, int i) {
-    return s.child<LanguageButton>("b" + std::to_string(i));
+    return s.child<LanguageButton>(std::string("b").append(std::to_string(i)));
 }
 }  // namespace
 

@@ -163,7 +163,7 @@ RemotingConnection::CallId AmfRemotingConnection::call(const std::string& method
     nlohmann::json list = args.is_array() ? args : args.is_null() ? nlohmann::json::array() : nlohmann::json::array({args});
     try {
         amf::AmfPacket packet;
-        packet.messages.push_back({method, "/" + std::to_string(p->n), std::move(list)});
+        packet.messages.push_back({method, std::string("/").append(std::to_string(p->n)), std::move(list)});
         p->request = amf::encodeRequest(packet);
     } catch (const amf::AmfError& e) {
         p->earlyCode = CALL_FAILED;

@@ -7,8 +7,8 @@ namespace platform {
 
 namespace {
 std::string assetKey(std::string p) {
-    if (p.starts_with("assets/")) p.erase(0, 7);
-    return p;
+    constexpr std::string_view folder = "assets/";
+    return p.starts_with(folder) ? p.substr(folder.size()) : p;
 }
 }  // namespace
 

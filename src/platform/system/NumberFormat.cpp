@@ -23,10 +23,10 @@ bool incrementDigits(std::string& digits) {
 NumberFormat::NumberFormat(std::string_view locale) {
     auto lang = locale.substr(0, std::min(locale.find_first_of("-_"), locale.size()));
     if (lang == "es" || lang == "de" || lang == "it" || lang == "pt") {
-        decimal_ = ",";
-        grouping_ = ".";
+        decimal_.assign(1, ',');
+        grouping_.assign(1, '.');
     } else if (lang == "fr") {
-        decimal_ = ",";
+        decimal_.assign(1, ',');
         grouping_ = "\u202F";
     }
 }
