@@ -23,6 +23,7 @@
 #include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedMainMenu.h"
 #include "game/sections/TutorializedPlayProcess.h"
+#include "game/sections/create/CreateStep1.h"
 #include "game/sections/create/CreateStep2.h"
 #include "game/sections/create/HeaderCreate.h"
 #include "game/sections/mytolvo/OneMyTolvo.h"
@@ -453,7 +454,6 @@ void NavigationSoak::launch(const Launch& l) {
     platform::Random::main().seed(l.seed);
     platform::Capabilities::setHasBackKey(true);
     if (l.keyboard > 0) host->emulateSoftKeyboard(l.keyboard);
-    launchPreset_ = l.preset;
     trace_ = std::getenv("TOLVO_SOAK_TRACE") != nullptr;
     // Nothing of an earlier walk carries over: a seed walks the same alone or after others.
     checks = SoakChecks{};
@@ -700,10 +700,8 @@ std::string NavigationSoak::nextStep(std::mt19937& rng) {
     };
     // The buttons that move a player on weigh more than the rest.
     auto tapOne = [&](const std::vector<Target>& targets) -> std::string {
-        static const std::set<std::string> onward = {"bPlay", "bCreate", "bMyTolvos", "bDraw",  "bDone",  "bAdd",
-                                                     "bAccept", "bNext", "bView",     "bShare", "bClose", "bOk",
-                                                     "bNew",    "bRetry", "bFinish",  "bCard",  "bCancel", "bChange",
-                                                     "bBack"};
+        static const std::set<std::string> onward = {"bPlay", "bCreate", "bMyTolvos", "bDone", "bOk",   "bNew",
+                                                     "bRetry", "bCard", "bClose"};
         // The way through create, play and My Tolvo most of all.
         static const std::set<std::string> further = {"bDraw", "bAdd", "bFinish", "bAccept", "bView", "bShare", "bNext"};
         if (targets.empty()) return "";
@@ -738,14 +736,19 @@ std::string NavigationSoak::nextStep(std::mt19937& rng) {
         if (cur == "createProcess") {
             static const char* words[] = {"volcano", "cat", "riddle", "Ünïcødé-ñ"};
             switch (main->createProcess->currentStep()) {
-            case game::CreateProcess::Step::One:
-                switch (roll(4)) {
+            case game::CreateProcess::Step::One: {
+                // Mostly what the first step still lacks, in the order a player gives it.
+                auto& s1 = *main->createProcess->step1;
+                const bool typed = s1.inputBox && !game::CreateStep1::answerMissing(s1.inputBox->text(), "");
+                const bool subShown = s1.subcategoryCombo && shown(*s1.subcategoryCombo);
+                switch (roll(5) ? (!typed ? 2 : !subShown ? 0 : s1.subcategoryCombo->selectedIndex() < 0 ? 1 : 3) : roll(4)) {
                 case 0: return "pick:categoryCombo=" + std::to_string(roll(4));
                 case 1: return "pick:subcategoryCombo=" + std::to_string(roll(4));
                 case 2: return std::string("type:") + words[roll(4)];
                 default: break;
                 }
                 break;
+            }
             case game::CreateProcess::Step::Two:
                 if (roll(2) && main->createProcess->step2->cardToDraw && shown(*main->createProcess->step2->cardToDraw))
                     return "stroke";
@@ -760,7 +763,7 @@ std::string NavigationSoak::nextStep(std::mt19937& rng) {
     // Most visits stay a while and play the screen through; the rest wander off soon.
     if (cur != walkedOn_) {
         walkedOn_ = cur;
-        staying_ = roll(10) < 6;
+        staying_ = roll(10) < 7;
         stepsHere_ = 0;
     }
     // A screen that offers nothing more (a riddle that never comes) is left after a while.
@@ -773,7 +776,7 @@ std::string NavigationSoak::nextStep(std::mt19937& rng) {
             if (auto s = playAlong(); !s.empty()) return s;
         if (r < 90)
             if (auto s = tapOne(targets); !s.empty()) return s;
-        if (r < 94 && !cur.empty() && cur != "mainMenu") return "back";
+        if (r < 92 && !cur.empty() && cur != "mainMenu") return "back";
         return waitStep();
     }
     const int r = roll(100);

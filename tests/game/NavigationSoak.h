@@ -151,7 +151,6 @@ private:
     std::string nextStep(std::mt19937& rng);
     // Runs, lets the server answer, checks; true when the walk may go on.
     bool stepAndCheck(Walk& w, const std::string& step, bool keepGoing);
-    std::string launchPreset_ = "tablet";
     // TOLVO_SOAK_TRACE: every step, the screen after it and what can be tapped.
     bool trace_ = false;
     // The screen the walk is on, and whether it stays to play it through.

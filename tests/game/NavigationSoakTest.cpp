@@ -13,12 +13,13 @@ using namespace testing_support;
 // Random walks over every screen, checked after every step.
 //
 //   TOLVO_SOAK_SEED=N     only the walk of seed N
-//   TOLVO_SOAK_WALKS=N    walks of seeds 1..N (default 3; 1 under a sanitizer)
-//   TOLVO_SOAK_LENGTH=N   steps per walk (default 1000; 300 under a sanitizer)
+//   TOLVO_SOAK_WALKS=N    walks of seeds 1..N (default 4; 1 under a sanitizer)
+//   TOLVO_SOAK_LENGTH=N   steps per walk (default 2000; 1500 under a sanitizer)
 //   TOLVO_SOAK_SURVEY=1   go on past broken rules and list each kind found once
 //   TOLVO_SOAK_STEPS=F    replays the steps of file F (one a line, as a failing walk writes them)
 //
-// A long run: TOLVO_SOAK_WALKS=60 TOLVO_SOAK_LENGTH=2000 game_tests --gtest_filter='NavigationSoakTest.*'
+// A long run (100,000 steps for each kind of player):
+//   TOLVO_SOAK_WALKS=50 TOLVO_SOAK_LENGTH=2000 game_tests --gtest_filter='NavigationSoakTest.*'
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,12 +43,12 @@ class NavigationSoakTest : public NavigationSoak {
 protected:
     void walks(bool firstTime) {
         const bool survey = setting("TOLVO_SOAK_SURVEY", 0) != 0;
-        const int length = setting("TOLVO_SOAK_LENGTH", kSanitized ? 300 : 1000);
+        const int length = setting("TOLVO_SOAK_LENGTH", kSanitized ? 1500 : 2000);
         std::vector<std::uint32_t> seeds;
         if (const int one = setting("TOLVO_SOAK_SEED", 0); one > 0)
             seeds.push_back(static_cast<std::uint32_t>(one));
         else
-            for (int s = 1; s <= setting("TOLVO_SOAK_WALKS", kSanitized ? 1 : 3); ++s)
+            for (int s = 1; s <= setting("TOLVO_SOAK_WALKS", kSanitized ? 1 : 4); ++s)
                 seeds.push_back(static_cast<std::uint32_t>(s));
         // Each kind once: the first seed and step it was seen at, and how many walks saw it.
         struct Seen {
