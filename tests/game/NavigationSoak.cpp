@@ -406,7 +406,8 @@ std::string NavigationSoak::Launch::text() const {
     std::string ids;
     for (int id : mine) ids += (ids.empty() ? "" : "+") + std::to_string(id);
     return "launch:" + std::to_string(seed) + ":" + (firstTime ? "first" : "done") + ":" + preset + ":" +
-           (portrait ? "portrait" : "landscape") + ":" + std::to_string(keyboard) + ":" + ids;
+           (portrait ? "portrait" : "landscape") + ":" + std::to_string(keyboard) + ":" + ids + ":" +
+           std::to_string(failPercent);
 }
 
 NavigationSoak::Launch NavigationSoak::Launch::parse(const std::string& step) {
@@ -414,7 +415,7 @@ NavigationSoak::Launch NavigationSoak::Launch::parse(const std::string& step) {
     std::vector<std::string> parts;
     std::stringstream in(step);
     for (std::string p; std::getline(in, p, ':');) parts.push_back(p);
-    parts.resize(7);
+    parts.resize(8);
     l.seed = static_cast<std::uint32_t>(std::strtoul(parts[1].c_str(), nullptr, 10));
     l.firstTime = parts[2] == "first";
     if (!parts[3].empty()) l.preset = parts[3];
@@ -423,6 +424,7 @@ NavigationSoak::Launch NavigationSoak::Launch::parse(const std::string& step) {
     std::stringstream ids(parts[6]);
     for (std::string id; std::getline(ids, id, '+');)
         if (!id.empty()) l.mine.push_back(std::atoi(id.c_str()));
+    l.failPercent = std::atoi(parts[7].c_str());
     return l;
 }
 
@@ -435,6 +437,8 @@ NavigationSoak::Launch NavigationSoak::launchFor(std::uint32_t seed) {
     l.portrait = rng() % 2 == 0;
     l.keyboard = l.preset != "tablet" && rng() % 2 == 0 ? 300 : 0;
     if (rng() % 2 == 0) l.mine = {int(100 + seed % 50), int(200 + seed % 50), int(300 + seed % 50)};
+    // Now and then the server fails a call, so the error panels and their retries are walked too.
+    l.failPercent = 5;
     return l;
 }
 
@@ -460,6 +464,8 @@ void NavigationSoak::launch(const Launch& l) {
     walkedOn_ = "-";
     staying_ = false;
     nextRiddleId_ = 5000;
+    failPercent_ = l.failPercent;
+    seed_ = l.seed;
     enterGame(0);
     for (int id : l.mine) Data::data->addCreatedTolvo(id);
 }
@@ -638,7 +644,7 @@ void NavigationSoak::answerCalls() {
         const std::string method = conn->calls()[i].method;
         const json args = conn->calls()[i].args;
         // The same calls fail on every replay of the same steps.
-        if (failPercent > 0 && (i * 2654435761u + 7) % 100 < static_cast<std::size_t>(failPercent)) {
+        if (failPercent_ > 0 && ((i + seed_ * 7919u) * 2654435761u) % 100 < static_cast<std::size_t>(failPercent_)) {
             if (i % 2)
                 conn->fail(i, {{"code", "NetConnection.Call.Failed"}});
             else
@@ -768,26 +774,22 @@ std::string NavigationSoak::nextStep(std::mt19937& rng) {
     }
     // A screen that offers nothing more (a riddle that never comes) is left after a while.
     if (++stepsHere_ > 30) staying_ = false;
-    if (staying_) {
-        const int r = roll(100);
-        if (r < 22) return waitStep();
-        if (r < 24) return "settle";
-        if (r < 84)
-            if (auto s = playAlong(); !s.empty()) return s;
-        if (r < 90)
-            if (auto s = tapOne(targets); !s.empty()) return s;
-        if (r < 92 && !cur.empty() && cur != "mainMenu") return "back";
-        return waitStep();
-    }
+    // Shares (out of 100, added up) of a wait, a settle, playing the screen, any tap and the back key;
+    // a visit that wanders goes on to the header, resizes, typing and stray taps.
+    struct Mix {
+        int wait, settle, play, tap, back;
+    };
+    const Mix mix = staying_ ? Mix{22, 24, 84, 90, 92} : Mix{30, 33, 58, 76, 83};
     const int r = roll(100);
-    if (r < 30) return waitStep();
-    if (r < 33) return "settle";
-    if (r < 58)
+    if (r < mix.wait) return waitStep();
+    if (r < mix.settle) return "settle";
+    if (r < mix.play)
         if (auto s = playAlong(); !s.empty()) return s;
-    if (r < 76)
+    if (r < mix.tap)
         if (auto s = tapOne(targets); !s.empty()) return s;
     // The back key on the main menu or the language screen would close the game.
-    if (r < 83 && !cur.empty() && cur != "mainMenu") return "back";
+    if (r < mix.back && !cur.empty() && cur != "mainMenu") return "back";
+    if (staying_) return waitStep();
     if (r < 89) {
         static const char* buttons[] = {"btMainMenu", "btStats", "btTrophies", "btUserOptions", "btInfo"};
         return std::string("header:") + (roll(30) == 0 ? "btLanguage" : buttons[roll(5)]);

@@ -68,6 +68,8 @@ protected:
         int keyboard = 0;
         // Riddles the player has published, by id.
         std::vector<int> mine;
+        // Of every hundred calls, how many the server fails.
+        int failPercent = 0;
         // The tutorial file the game starts with, when given (not written in a log).
         std::string tutorialFile;
         std::string text() const;
@@ -112,9 +114,8 @@ protected:
     // Runs a step written as in a walk's log; false when it acts on nothing shown.
     bool run(const std::string& step);
 
-    // --- the server: every pending call ends, a few with a fault ---
+    // --- the server: every pending call ends, some (Launch::failPercent) with a fault ---
     void answerCalls();
-    int failPercent = 0;
 
     // --- walks ---
     struct Finding {
@@ -158,6 +159,8 @@ private:
     bool staying_ = false;
     int stepsHere_ = 0;
     int nextRiddleId_ = 5000;
+    int failPercent_ = 0;
+    std::uint32_t seed_ = 0;
 };
 
 }  // namespace testing_support
