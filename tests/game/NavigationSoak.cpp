@@ -11,10 +11,7 @@
 #include <sstream>
 
 #include "DataFixture.h"
-#include "game/BrislanSplash.h"
 #include "game/Constants.h"
-#include "game/PublisherSplash.h"
-#include "game/frontend/Background.h"
 #include "game/InteractiveTutorial.h"
 #include "game/frontend/CustomComboBox.h"
 #include "game/header/Header.h"
@@ -49,9 +46,6 @@ using platform::DisplayObject;
 using platform::Tweener;
 
 namespace {
-
-constexpr const char* SECTION_NAMES[] = {"mainMenu", "playProcess", "createProcess", "trophies", "stats",
-                                         "info",     "myTolvo",     "userOptions",   "shareTolvo"};
 
 bool within(const DisplayObject* o, const DisplayObject* ancestor) {
     for (; o; o = o->parent())
@@ -128,10 +122,27 @@ void forEachShown(const platform::Container& c, F&& f) {
     }
 }
 
+// What the shell hangs outside the sections: the root's children, and theirs (a layer over the sections).
+template <class F>
+void forEachOutsideSections(const game::Tolvo& m, F&& f) {
+    for (auto& child : m.children()) {
+        if (child.get() == m.contentsHolder.get()) continue;
+        f(*child);
+        if (auto* layer = dynamic_cast<const platform::Container*>(child.get()))
+            for (auto& inLayer : layer->children()) f(*inLayer);
+    }
+}
+
 game::InteractiveTutorial* bubbleOf(const game::Tolvo& m) {
-    for (auto& c : m.children())
-        if (auto* t = dynamic_cast<game::InteractiveTutorial*>(c.get())) return t;
-    return nullptr;
+    for (auto* lent : {m.mainMenu ? m.mainMenu->tutorial.get() : nullptr,
+                       m.playProcess ? m.playProcess->tutorial.get() : nullptr,
+                       m.createProcess ? m.createProcess->tutorial.get() : nullptr})
+        if (lent && lent->stage()) return lent;
+    game::InteractiveTutorial* found = nullptr;
+    forEachOutsideSections(m, [&](DisplayObject& o) {
+        if (!found) found = dynamic_cast<game::InteractiveTutorial*>(&o);
+    });
+    return found;
 }
 
 std::vector<game::OneMyTolvo*> rowsOf(const game::MyTolvo& screen) {
@@ -144,29 +155,32 @@ std::vector<game::OneMyTolvo*> rowsOf(const game::MyTolvo& screen) {
     return out;
 }
 
-// The section that owns a pop-up hung on the display root, or "" for none known.
-std::string popupOwner(const game::Tolvo& m, const DisplayObject* o) {
-    if (m.headerFilters && (o == m.headerFilters->tapa.get() || o == m.headerFilters->filterPopup.get()))
-        return "playProcess";
-    if (m.playProcess && o == m.playProcess->noHintPoints.get()) return "playProcess";
-    if (m.createProcess && m.createProcess->step2 &&
-        (o == m.createProcess->step2->swatches.get() || o == m.createProcess->step2->swatchesCover.get()))
-        return "createProcess";
-    if (o->name() == "comboCover" || o->name() == "comboList") return "createProcess";
-    return "";
-}
+// A section's pop-up, hung on the display (the root or a layer over the sections) outside the section.
+struct Popup {
+    const DisplayObject* object;
+    std::string owner;
+};
 
-bool layerOfTheShell(const game::Tolvo& m, const DisplayObject* o) {
-    for (const DisplayObject* layer :
-         {static_cast<const DisplayObject*>(m.loader.get()), static_cast<const DisplayObject*>(m.splashScreen.get()),
-          static_cast<const DisplayObject*>(m.publisherSplash.get()),
-          static_cast<const DisplayObject*>(m.awardsLayer.get()),
-          static_cast<const DisplayObject*>(m.contentsHolder.get()),
-          static_cast<const DisplayObject*>(m.headerHolder.get()),
-          static_cast<const DisplayObject*>(m.backgroundClip.get()),
-          static_cast<const DisplayObject*>(m.selectLanguage.get())})
-        if (o == layer) return true;
-    return dynamic_cast<const game::InteractiveTutorial*>(o) != nullptr;
+std::vector<Popup> popupsOf(const game::Tolvo& m) {
+    std::vector<Popup> out;
+    auto add = [&](const DisplayObject* o, const char* owner) {
+        const auto section = m.sectionNamed(owner);
+        if (o && o->stage() && !(section && within(o, section.get()))) out.push_back({o, owner});
+    };
+    if (m.headerFilters) {
+        add(m.headerFilters->tapa.get(), "playProcess");
+        add(m.headerFilters->filterPopup.get(), "playProcess");
+    }
+    if (m.playProcess) add(m.playProcess->noHintPoints.get(), "playProcess");
+    if (m.createProcess && m.createProcess->step2) {
+        add(m.createProcess->step2->swatches.get(), "createProcess");
+        add(m.createProcess->step2->swatchesCover.get(), "createProcess");
+    }
+    // The drop-downs of the first create step.
+    forEachOutsideSections(m, [&](DisplayObject& o) {
+        if (o.name() == "comboCover" || o.name() == "comboList") add(&o, "createProcess");
+    });
+    return out;
 }
 
 }  // namespace
@@ -292,18 +306,12 @@ std::vector<SoakFault> SoakChecks::check(game::Tolvo& m, platform::HeadlessHost&
             once("filter bar takes taps without its section current", trail(t) + " over " + named(cur));
     }
 
-    // Pop-ups hung on the root go with their section.
-    for (auto& c : m.children()) {
-        if (layerOfTheShell(m, c.get()) || (bubble && c == bubble->cover)) continue;
-        const std::string owner = popupOwner(m, c.get());
-        if (owner.empty()) {
-            fault("object of no known owner on the display root", c->name());
-            continue;
-        }
-        const auto ownerSec = m.sectionNamed(owner);
+    // Pop-ups go with their section.
+    for (auto& p : popupsOf(m)) {
+        const auto ownerSec = m.sectionNamed(p.owner);
         const bool gone = !ownerSec || ownerSec->parent() != holder;
-        if (owner != cur && (settled || gone))
-            fault("pop-up left over another section", c->name() + " of " + owner + " over " + named(cur));
+        if (p.owner != cur && (settled || gone))
+            fault("pop-up left over another section", p.object->name() + " of " + p.owner + " over " + named(cur));
     }
 
     // The My Tolvo list: each riddle once, and either the list or the replay.
@@ -734,10 +742,14 @@ std::string NavigationSoak::nextStep(std::mt19937& rng) {
             if (t.object->name() == "tapa" && within(t.object, main->header.get())) return tapOne({t});
         std::vector<Target> own;
         const auto sec = main->sectionNamed(cur);
+        const auto popups = popupsOf(*main);
+        auto popupOfThis = [&](const DisplayObject* o) {
+            return std::any_of(popups.begin(), popups.end(),
+                               [&](const Popup& p) { return p.owner == cur && within(o, p.object); });
+        };
         for (auto& t : targets)
             if ((sec && within(t.object, sec.get())) || (cur.empty() && within(t.object, main->selectLanguage.get())) ||
-                (t.object->parent() == main.get() && !layerOfTheShell(*main, t.object)) ||
-                within(t.object, main->headerCreate.get()))
+                popupOfThis(t.object) || within(t.object, main->headerCreate.get()))
                 own.push_back(t);
         if (cur == "createProcess") {
             static const char* words[] = {"volcano", "cat", "riddle", "Ünïcødé-ñ"};

@@ -54,8 +54,11 @@ private:
 
 // The whole game on the headless host, driven by a small vocabulary of a
 // player's steps; the scripted connection answers every call by itself.
-// A walk's steps are written as text ("tap:bPlay@640,400", "wait:600",
-// "back"...), so a walk that fails can be replayed exactly.
+// A walk's steps are written as text, so a walk that fails can be replayed
+// exactly (the clock is virtual and every random choice seeded):
+//   launch:SEED:first|done:PRESET:landscape|portrait:KEYBOARD:ID+ID..:FAILPERCENT
+//   tap:NAME  tap:NAME@X,Y  at:X,Y  back  wait:MS  settle (4 s, then the settled checks)
+//   resize:PRESET:landscape|portrait  stroke  type:TEXT  pick:COMBO=INDEX  solve  header:BUTTON
 class NavigationSoak : public ShellFixture {
 protected:
     // How a walk starts: a new game in English on a preset screen.
@@ -137,6 +140,7 @@ protected:
     // The walk's failure as a test failure, with its steps to replay it.
     void report(const Walk& w, const std::string& label);
 
+    // The launch of a seed's walk: its screen, keyboard and published riddles.
     static Launch launchFor(std::uint32_t seed);
 
     // What a finger can tap now: objects with a click handler whose middle is on the screen and hits them.
@@ -150,7 +154,7 @@ protected:
 
 private:
     std::string nextStep(std::mt19937& rng);
-    // Runs, lets the server answer, checks; true when the walk may go on.
+    // Runs a step and checks; true when the walk may go on.
     bool stepAndCheck(Walk& w, const std::string& step, bool keepGoing);
     // TOLVO_SOAK_TRACE: every step, the screen after it and what can be tapped.
     bool trace_ = false;
