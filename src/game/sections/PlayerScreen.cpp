@@ -47,7 +47,8 @@ void PlayerScreen::onAdded() { init(); }
 void PlayerScreen::onRemoved() { dispose(); }
 
 void PlayerScreen::init() {
-    enableInput(true);
+    // Input is the application's to turn on, once the screen has slid in: a
+    // set-up run by a resize while the screen leaves must not.
     if (auto* close = getChildByName("bClose")) close->addEventListener(PointerEvent::CLICK, this, &PlayerScreen::clicClose);
 }
 

@@ -29,7 +29,7 @@ void TutorializedMainMenu::afterTweeningIn() {
     MainMenu::afterTweeningIn();
     // Only over the menu itself: a slide-in that ends off the display shows nothing.
     if (!welcomeDue() || !stage() || !host() || tutorial) return;
-    tutorial = host()->getTutorial();
+    tutorial = host()->getTutorial(*this);
     tutorial->explain({Copies::getCopy("tutorialMain1"), Copies::getCopy("tutorialMain2")},
                       Callback(this, &TutorializedMainMenu::tutorialStep1));
 }
@@ -58,7 +58,7 @@ void TutorializedMainMenu::dispose(platform::Event& e) {
 
 void TutorializedMainMenu::giveBack() {
     if (!tutorial) return;
-    if (host()) host()->removeTutorial();
+    if (host()) host()->removeTutorial(*this);
     tutorial.reset();
 }
 
