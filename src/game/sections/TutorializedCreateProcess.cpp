@@ -52,8 +52,8 @@ void TutorializedCreateProcess::dispose() {
 }
 
 void TutorializedCreateProcess::start(int at, std::vector<const char*> keys, void (TutorializedCreateProcess::*next)()) {
-    // A slide-in that ends while the section is not shown (the one at start-up) explains nothing.
-    if (!stage() || !host() || createStage() != at) return;
+    // Lent only while the section is on screen.
+    if (!host() || createStage() != at) return;
     if (!tutorial) tutorial = host()->getTutorial(*this);
     show(std::move(keys), Callback(this, next));
 }

@@ -74,7 +74,7 @@ void TutorializedPlayProcess::track(const char* name) {
 // --- the bubble ---
 
 bool TutorializedPlayProcess::take() {
-    if (!stage() || !host()) return false;
+    if (!host()) return false;
     if (!tutorial) tutorial = host()->getTutorial(*this);
     return tutorial != nullptr;
 }
@@ -123,7 +123,7 @@ void TutorializedPlayProcess::showSolveBox() {
         }
         for (auto* b : {solveBox->bShare, solveBox->bPass, solveBox->bReport, solveBox->bHint}) dim(b);
         listenForReplay(true);
-    } else if (s == 2 && stage()) {
+    } else if (s == 2) {
         dispatchEvent(SHOW_FILTERS);
         if (!take()) return;
         show({"tutorialPlay2_1", "tutorialPlay2_2"}, Callback(this, &TutorializedPlayProcess::secondTutorialStep1));
