@@ -329,7 +329,7 @@ void MyTolvo::onRowView(platform::Event& e) {
 }
 
 void MyTolvo::clicItem(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= myTolvoList.size()) return;
+    if (!tapsOn() || row < 0 || static_cast<std::size_t>(row) >= myTolvoList.size()) return;
     selected = myTolvoList[static_cast<std::size_t>(row)];
     enableInput(false);
     if (auto* h = holder())
@@ -352,6 +352,7 @@ void MyTolvo::disableList() {
 }
 
 void MyTolvo::clicBack() {
+    if (!tapsOn()) return;
     enableInput(false);
     setText(this, "myTolvoName", "");
     if (auto* share = getChildByName("bShare")) tweens().to(share, 0.5, {{Prop::Alpha, 0}}, {.overwrite = true});
@@ -369,12 +370,13 @@ void MyTolvo::hideButtons() {
 }
 
 void MyTolvo::clicShare() {
-    if (!selected || !Data::data) return;
+    if (!tapsOn() || !selected || !Data::data) return;
     Data::data->tolvoBeingShared = selected->child("tolvo").child("share").text().as_string();
     if (auto* main = host()) main->putSection("shareTolvo");
 }
 
 void MyTolvo::gotoCreate() {
+    if (!tapsOn()) return;
     enableInput(false);
     // Not restarted: the player finds the create section where they left it.
     if (auto* main = host()) main->putSection("createProcess");

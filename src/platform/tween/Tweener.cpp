@@ -194,10 +194,10 @@ void Tweener::ensureTicking() {
         handlerRegistered_ = false;
     }
     if (handlerRegistered_) return;
-    static const char kTickKey = 0;
     auto alive = std::make_shared<int>(0);
     handlerAlive_ = alive;
-    scheduler_.addFrameHandler(Scheduler::Phase::Tweens, Callback::keyed(this, &kTickKey, [this, alive] { tick(); }),
+    // Known by the token it keeps: the scheduler's reset drops both.
+    scheduler_.addFrameHandler(Scheduler::Phase::Tweens, Callback::keyed(this, &handlerAlive_, [this, alive] { tick(); }),
                                [this] { return nextWork(); });
     handlerRegistered_ = true;
 }
