@@ -331,20 +331,23 @@ std::vector<SoakFault> SoakChecks::check(game::Tolvo& m, platform::HeadlessHost&
         auto* list = mt->child<platform::Sprite>("myTolvoListHolder");
         auto* preloader = mt->getChildByName("preloader");
         const bool listUp = list && upForTaps(*list) && !rows.empty();
-        if (listUp && preloader && shown(*preloader))
-            fault("preloader over the list", "My Tolvo, " + std::to_string(rows.size()) + " rows");
         const bool replayUp = mt->drawTolvo && shown(*mt->drawTolvo);
-        if (replayUp && listUp && !tw.isTweening(list))
-            fault("replay and list up together", std::string("My Tolvo, list ") + (faded(*list) ? "faded out" : "shown"));
-        if (listUp && faded(*list))
-            for (auto* r : rows)
-                if (auto* view = r->getChildByName("bView")) {
-                    const auto p = middle(*view);
-                    if (onScreen(stage, p) && within(platform::PointerInput::hitTarget(stage, p), r)) {
-                        fault("an invisible list takes taps", "My Tolvo row " + std::to_string(r->id) + " at " + at(p));
-                        break;
+        // The views of the current screen once its fades have ended; a leaving one stands as it was.
+        if (cur == "myTolvo" && !(list && tw.isTweening(list))) {
+            if (listUp && preloader && shown(*preloader))
+                fault("preloader over the list", "My Tolvo, " + std::to_string(rows.size()) + " rows");
+            if (replayUp && listUp)
+                fault("replay and list up together", std::string("My Tolvo, list ") + (faded(*list) ? "faded out" : "shown"));
+            if (listUp && faded(*list))
+                for (auto* r : rows)
+                    if (auto* view = r->getChildByName("bView")) {
+                        const auto p = middle(*view);
+                        if (onScreen(stage, p) && within(platform::PointerInput::hitTarget(stage, p), r)) {
+                            fault("an invisible list takes taps", "My Tolvo row " + std::to_string(r->id) + " at " + at(p));
+                            break;
+                        }
                     }
-                }
+        }
         if (cur == "myTolvo" && lastSection_ != "myTolvo") myTolvoFresh_ = true;
         if (cur != "myTolvo") myTolvoFresh_ = false;
         if (myTolvoFresh_ && replayUp) fault("replay view comes back with its section", "My Tolvo");

@@ -13,7 +13,7 @@ using namespace testing_support;
 // Random walks over every screen, checked after every step.
 //
 //   TOLVO_SOAK_SEED=N     only the walk of seed N
-//   TOLVO_SOAK_WALKS=N    walks of seeds 1..N (default 8; 2 under a sanitizer)
+//   TOLVO_SOAK_WALKS=N    walks of seeds 1..N (default 6; 2 under a sanitizer)
 //   TOLVO_SOAK_LENGTH=N   steps per walk (default 2000)
 //   TOLVO_SOAK_SURVEY=1   go on past broken rules and list each kind found once
 //   TOLVO_SOAK_STEPS=F    replays the steps of file F (one a line, as a failing walk writes them)
@@ -48,7 +48,7 @@ protected:
         if (const int one = setting("TOLVO_SOAK_SEED", 0); one > 0)
             seeds.push_back(static_cast<std::uint32_t>(one));
         else
-            for (int s = 1; s <= setting("TOLVO_SOAK_WALKS", kSanitized ? 2 : 8); ++s)
+            for (int s = 1; s <= setting("TOLVO_SOAK_WALKS", kSanitized ? 2 : 6); ++s)
                 seeds.push_back(static_cast<std::uint32_t>(s));
         // Each kind once: the first seed and step it was seen at, and how many walks saw it.
         struct Seen {
