@@ -884,6 +884,10 @@ void NavigationSoak::report(const Walk& w, const std::string& label) {
     for (std::size_t i = last > 30 ? last - 30 : 0; i <= last && i < w.steps.size(); ++i) msg << " " << w.steps[i];
     msg << "\n  every step: " << file.string() << "\n  replay: TOLVO_SOAK_STEPS=" << file.string()
         << " game_tests --gtest_filter='NavigationSoakTest.Replay'\n";
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        test && !w.steps.empty() && std::string(test->name()) != "Replay")
+        msg << "  or the walk again: TOLVO_SOAK_SEED=" << Launch::parse(w.steps.front()).seed
+            << " game_tests --gtest_filter='" << test->test_suite_name() << "." << test->name() << "'\n";
     ADD_FAILURE() << msg.str();
 }
 
