@@ -331,7 +331,11 @@ std::vector<SoakFault> SoakChecks::check(game::Tolvo& m, platform::HeadlessHost&
         auto* list = mt->child<platform::Sprite>("myTolvoListHolder");
         auto* preloader = mt->getChildByName("preloader");
         const bool listUp = list && upForTaps(*list) && !rows.empty();
-        const bool replayUp = mt->drawTolvo && shown(*mt->drawTolvo);
+        // A replay shows while a card of it does (Back flies them away and leaves the player empty).
+        bool replayUp = false;
+        for (int i = 0; i < 4 && mt->drawTolvo && shown(*mt->drawTolvo); ++i)
+            if (auto* card = mt->drawTolvo->card(i); card && shown(*card) && std::abs(card->scaleX()) > 0.01)
+                replayUp = true;
         // The views of the current screen once its fades have ended; a leaving one stands as it was.
         if (cur == "myTolvo" && !(list && tw.isTweening(list))) {
             if (listUp && preloader && shown(*preloader))
