@@ -162,4 +162,26 @@ TEST_F(NavigationFaults, ShareScreenTakesNoTapsAfterCloseThroughAResize) {
     }
 }
 
+// Found by the walks: the filter bar's pop-up (and the cover under it) is the play section's, so it never stays
+// over another screen, whether the bar was tapped as it slid away or the pop-up was open when the player left.
+TEST_F(NavigationFaults, FilterPopUpGoesWithThePlaySection) {
+    for (bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "open, then back" : "back, then a tap on the bar as it slides away");
+        launch({.preset = "tablet"});
+        ASSERT_TRUE(tap("bPlay"));
+        wait(2500);
+        if (openFirst) {
+            ASSERT_TRUE(tap(*main->headerFilters));
+            ASSERT_NE(main->headerFilters->filterPopup->stage(), nullptr) << "the pop-up opened";
+        }
+        back();
+        wait(100);
+        if (!openFirst) tap(*main->headerFilters);
+        wait(4000);
+        ASSERT_EQ(main->currSection, "mainMenu");
+        EXPECT_EQ(main->headerFilters->filterPopup->stage(), nullptr) << "the filter pop-up stays over the main menu";
+        EXPECT_EQ(main->headerFilters->tapa->stage(), nullptr) << "its cover stays over the main menu";
+    }
+}
+
 }  // namespace
