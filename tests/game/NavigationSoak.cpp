@@ -183,6 +183,16 @@ std::vector<Popup> popupsOf(const game::Tolvo& m) {
     return out;
 }
 
+// A preset's screen (the tablet for an unknown name) turned to the orientation asked for.
+platform::ScreenOverride presetScreen(const std::string& name, bool portrait) {
+    auto screen = platform::ScreenMetrics::preset(name).value_or(*platform::ScreenMetrics::preset("tablet"));
+    int w = screen.width.value_or(1280), h = screen.height.value_or(800);
+    if (portrait != (h > w)) std::swap(w, h);
+    screen.width = w;
+    screen.height = h;
+    return screen;
+}
+
 }  // namespace
 
 // --- the rules ---
@@ -463,12 +473,9 @@ void NavigationSoak::launch(const Launch& l) {
     main.reset();
     Data::data.reset();
     host.reset();
-    auto screen = platform::ScreenMetrics::preset(l.preset);
-    if (!screen) screen = platform::ScreenMetrics::preset("tablet");
-    int w = screen->width.value_or(1280), h = screen->height.value_or(800);
-    if (l.portrait != (h > w)) std::swap(w, h);
+    const auto screen = presetScreen(l.preset, l.portrait);
     tutorialDone = !l.firstTime;
-    startHost(w, h, screen->dpi);
+    startHost(*screen.width, *screen.height, screen.dpi);
     if (!l.tutorialFile.empty()) writeFile(privateFile(Data::TUTORIAL_FILE), l.tutorialFile);
     platform::Random::main().seed(l.seed);
     platform::Capabilities::setHasBackKey(true);
@@ -537,11 +544,8 @@ void NavigationSoak::wait(double ms) {
 }
 
 void NavigationSoak::resize(const std::string& preset, bool portrait) {
-    auto screen = platform::ScreenMetrics::preset(preset);
-    if (!screen) return;
-    int w = screen->width.value_or(1280), h = screen->height.value_or(800);
-    if (portrait != (h > w)) std::swap(w, h);
-    host->resize(w, h);
+    const auto screen = presetScreen(preset, portrait);
+    host->resize(*screen.width, *screen.height);
 }
 
 bool NavigationSoak::stroke() {
