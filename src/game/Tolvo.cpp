@@ -461,7 +461,8 @@ void Tolvo::showCreate() { showBar(headerCreate.get(), headerFilters.get(), 1, 5
 void Tolvo::hideCreate() { hideBar(headerCreate.get(), 2); }
 
 void Tolvo::resetCreate() {
-    if (createProcess) createProcess->showStep1fromStep2();
+    // The bar's Change acts on the create section only while it is the one on screen.
+    if (createProcess && currSection == "createProcess") createProcess->showStep1fromStep2();
 }
 
 // --- the language screen and the way into the game ---
