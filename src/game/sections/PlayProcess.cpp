@@ -119,7 +119,7 @@ double PlayProcess::screenWidth() const {
 
 void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
     const auto token = ++flowToken_;
-    tweener().delayedCall(delay, Callback::calling(this, step, [this, token, step] { runStep(token, step); }));
+    tweener().delayedCall(delay, Callback::bind(this, &PlayProcess::runStep, token, step));
 }
 
 void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
@@ -137,8 +137,7 @@ void PlayProcess::reset() {
 // --- layout ---
 
 void PlayProcess::setScreenSize(int width, int height) {
-    tweener().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
-                                                 [this, width, height] { setScreenSize2(width, height); }));
+    tweener().delayedCall(0.1, Callback::bind(this, &PlayProcess::setScreenSize2, width, height));
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
@@ -419,7 +418,7 @@ void PlayProcess::cardSolved() {
     removeSolveBox();
     schedule(0.25, &PlayProcess::showSolved);
     tweener().delayedCall(0.25, this, &PlayProcess::showMultiplier);
-    tweener().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
+    tweener().delayedCall(0.75, Callback::bind(this, &PlayProcess::showTimeStamp, t));
     data.trackEvent("play/TolvoSolved");
 }
 

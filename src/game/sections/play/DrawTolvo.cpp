@@ -325,7 +325,7 @@ void DrawTolvo::cardEnd() {
     ++currCard_;
     if (currCard_ >= static_cast<int>(pieceCount_) || currCard_ >= maxCards) {
         const auto gen = generation_;
-        Tweener::main().delayedCall(0.1, Callback::calling(this, &DrawTolvo::drawingEnd, [this, gen] { drawingEnd(gen); }));
+        Tweener::main().delayedCall(0.1, Callback::bind(this, &DrawTolvo::drawingEnd, gen));
     } else {
         drawPosX_ = 0;
         startCardEntry();
@@ -417,10 +417,12 @@ void DrawTolvo::removeCards() {
                             .tintColor = FLY_AWAY_TINT});
     }
     const auto gen = generation_;
-    Tweener::main().delayedCall(0.6, Callback::calling(this, &DrawTolvo::dispose, [this, gen] {
-                                    if (gen == generation_) dispose();
-                                }));
+    Tweener::main().delayedCall(0.6, Callback::bind(this, &DrawTolvo::disposeOf, gen));
     stopSound();
+}
+
+void DrawTolvo::disposeOf(std::uint64_t gen) {
+    if (gen == generation_) dispose();
 }
 
 void DrawTolvo::dispose() {

@@ -101,6 +101,8 @@ private:
     bool passOver();
     void cardEnd();
     void drawingEnd(std::uint64_t gen);
+    // The end of a fly-away: disposes unless another replay began meanwhile.
+    void disposeOf(std::uint64_t gen);
     void finishCardNow();
     void openCard(platform::PointerEvent& e);
     void closeMaximized();
