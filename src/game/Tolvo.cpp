@@ -88,6 +88,9 @@ Tolvo::Tolvo() {
     extraHeadersMask = std::make_shared<Sprite>();
     extraHeadersMask->setName("extraHeadersMask");
     art::shell::buildMain(*this, std::make_shared<BrislanSplash>(), std::make_shared<PublisherSplash>());
+    overlay_ = std::make_shared<Sprite>();
+    overlay_->setName("overlayLayer");
+    addChild(overlay_);
     loader = std::dynamic_pointer_cast<Sprite>(childByName("loader"));
     splashScreen = std::dynamic_pointer_cast<BrislanSplash>(childByName("splashScreen"));
     publisherSplash = std::dynamic_pointer_cast<PublisherSplash>(childByName("publisherSplash"));
@@ -551,6 +554,15 @@ platform::DisplayObject* Tolvo::headerControl(const std::string& name) {
     if (headerFilters && headerFilters->filterOptions) return headerFilters->filterOptions->getChildByName(name);
     return nullptr;
 }
+
+platform::Container* Tolvo::overlayLayer() {
+    // Raised each time it is asked for, so what opens now lies over the tutorial
+    // bubble and the header as it would on the root itself.
+    addChild(overlay_);
+    return overlay_.get();
+}
+
+void Tolvo::liftForKeyboard(double dy) { setY(std::isfinite(dy) ? -dy : 0); }
 
 void Tolvo::removeTutorial() {
     if (tutorial_) tutorial_->disappear();

@@ -115,6 +115,10 @@ public:
     double screenWidth() const override { return WIDTH; }
     double screenHeight() const override { return HEIGHT; }
     void showStudioLogo(bool on) override;
+    // Pop-ups go over everything shown when they open, as if on the root itself.
+    platform::Container* overlayLayer() override;
+    // The keyboard lift moves this whole document.
+    void liftForKeyboard(double dy) override;
 
     // The section of a name (the field of that name), or null.
     std::shared_ptr<LiquidComponent> sectionNamed(const std::string& name) const;
@@ -162,6 +166,7 @@ private:
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
+    std::shared_ptr<platform::Sprite> overlay_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
     // From goToLanguageScreen until the next language is chosen.

@@ -7,6 +7,7 @@
 
 #include "game/NewCardAnim.h"
 #include "game/art/CardArt.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
@@ -42,7 +43,7 @@ class DrawTolvoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Random::main().seed(11);
-        root = std::make_shared<Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
         player = std::make_shared<DrawTolvo>();
         root->addChild(player);

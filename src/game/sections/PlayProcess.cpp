@@ -354,9 +354,9 @@ void PlayProcess::hideSolveBox() {
 void PlayProcess::showHintBox() {}
 
 void PlayProcess::showNoHintBox() {
-    auto* r = dynamic_cast<platform::Container*>(root());
-    if (!noHintPoints || !r || r == this) return;
-    r->addChild(noHintPoints);
+    auto* layer = popUpLayer(*this);
+    if (!noHintPoints || !layer || layer == this) return;
+    layer->addChild(noHintPoints);
 }
 
 void PlayProcess::closeNoHintBox() {
