@@ -127,6 +127,23 @@ TEST(LayerIncludeRule, TheRuleSeesWhatBreaksIt) {
     }
 }
 
+// Only the main class, the display root, touches the root; every other file
+// that shows something asks its host (SectionHost) for the pop-up layer or the
+// keyboard lift. (The model is left out: an XML document has a root() of its own.)
+TEST(LayerIncludeRule, OnlyTheMainClassTouchesTheDisplayRoot) {
+    const fs::path game = fs::path(TOLVO_SOURCE_DIR) / "src" / "game";
+    static const std::regex rootCall(R"((^|[^A-Za-z0-9_])root\(\))");
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string file = fs::relative(entry.path(), game.parent_path()).generic_string();
+        if (!coveredByAny(joined(kGameObjects, {"game/sections/", "game/art/"}), file)) continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            if (std::regex_search(line, rootCall)) ADD_FAILURE() << file << ":" << n << " reaches the display root";
+    }
+}
+
 TEST(LayerIncludeRule, EveryFileKeepsToItsLayer) {
     const fs::path src = fs::path(TOLVO_SOURCE_DIR) / "src";
     ASSERT_TRUE(fs::is_directory(src));
