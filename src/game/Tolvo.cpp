@@ -407,7 +407,10 @@ void Tolvo::hideBar(LiquidComponent* bar, double heights) {
 }
 
 void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }
-void Tolvo::hideFilters() { hideBar(headerFilters.get(), 1); }
+void Tolvo::hideFilters() {
+    if (headerFilters) headerFilters->closeFilters();
+    hideBar(headerFilters.get(), 1);
+}
 void Tolvo::showCreate() { showBar(headerCreate.get(), headerFilters.get(), 1, 52); }
 void Tolvo::hideCreate() { hideBar(headerCreate.get(), 2); }
 

@@ -534,6 +534,13 @@ TEST_F(PlayProcessTest, TheNoHintPointsPopUpLiesOverEverything) {
     ASSERT_NE(popup->parent(), nullptr);
     answerAt(0, "dog");  // any outcome closes it
     EXPECT_EQ(popup->parent(), nullptr);
+
+    // Open when the section leaves: it does not stay over the next screen.
+    section->closeNoHintBox();
+    section->showNoHintBox();
+    ASSERT_NE(popup->parent(), nullptr);
+    leave();
+    EXPECT_EQ(popup->parent(), nullptr);
 }
 
 TEST_F(PlayProcessTest, LeavingCancelsTheMultiplierBadge) {

@@ -7,6 +7,7 @@
 #include "game/frontend/CustomCellRenderer.h"
 #include "game/frontend/CustomComboBox.h"
 #include "game/sections/create/CreateStep1.h"
+#include "game/sections/play/Filters.h"
 #include "game/sections/play/SolveBox.h"
 #include "platform/display/Stage.h"
 #include "platform/input/SoftKeyboard.h"
@@ -48,6 +49,20 @@ TEST_F(ShellOverlayTest, AComboListOpensOnTheOverlayAndGoesWithItsSection) {
     main->putSection("mainMenu");
     advance(1700);
     EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(overlay().numChildren(), 0);
+}
+
+TEST_F(ShellOverlayTest, TheFilterListClosesWithItsBarWhenThePlaySectionLeaves) {
+    enterGame();
+    go("playProcess");
+    auto& bar = *main->headerFilters;
+    bar.setY(48);
+    ASSERT_TRUE(host->tap(bar));
+    ASSERT_TRUE(bar.isOpen());
+    EXPECT_EQ(bar.filterPopup->parent(), &overlay());
+    // The back key, or any way out: the bar goes up and its list with it.
+    main->backToLastSection();
+    EXPECT_FALSE(bar.isOpen());
     EXPECT_EQ(overlay().numChildren(), 0);
 }
 

@@ -555,6 +555,8 @@ void PlayProcess::generateCelebration() {
 }
 
 void PlayProcess::dispose() {
+    // The pop-up lies on the host's layer, not in the section: it goes with it.
+    closeNoHintBox();
     if (auto* h = host()) h->showStudioLogo(true);
     tweener().killDelayedCallsTo(this, &PlayProcess::showMultiplier);
     tweener().killDelayedCallsTo(this, &PlayProcess::generateCelebration);
