@@ -314,10 +314,19 @@ TEST_F(DrawTolvoTest, TheEnlargedCardLiesOverEverythingAndGoesBack) {
     EXPECT_EQ(first->parent(), player->cardHolder());
     EXPECT_NEAR(first->rotation(), -4, 1e-9);
     EXPECT_NEAR(first->scaleX(), 0.75, 1e-9);
-    auto& stage = host.stage();
-    ASSERT_GE(stage.numChildren(), 3);
-    EXPECT_EQ(stage.getChildAt(stage.numChildren() - 1), player->cardHolder());
-    EXPECT_EQ(stage.getChildAt(stage.numChildren() - 2), player->cardCover());
+    // Without a host, on the player's own parent, over it.
+    ASSERT_GE(root->numChildren(), 3);
+    EXPECT_EQ(root->getChildAt(root->numChildren() - 1), player->cardHolder());
+    EXPECT_EQ(root->getChildAt(root->numChildren() - 2), player->cardCover());
+    // It covers the whole screen, the card in its middle.
+    const auto cover = player->cardCover()->getBounds(nullptr);
+    EXPECT_NEAR(cover.x, 0, 1e-6);
+    EXPECT_NEAR(cover.y, 0, 1e-6);
+    EXPECT_NEAR(cover.width, host.stage().stageWidth(), 1e-6);
+    EXPECT_NEAR(cover.height, host.stage().stageHeight(), 1e-6);
+    const auto mid = player->cardHolder()->localToGlobal({0, 0});
+    EXPECT_NEAR(mid.x, host.stage().stageWidth() / 2.0, 1e-6);
+    EXPECT_NEAR(mid.y, host.stage().stageHeight() / 2.0, 1e-6);
     EXPECT_TRUE(player->pauseDrawing());
     auto fill = std::get<Graphics::SolidFill>(player->cardCover()->graphics().commands()[1]);
     EXPECT_EQ(fill.color, 0u);
