@@ -68,11 +68,12 @@ TEST_F(ShellOverlayTest, TheFilterListClosesWithItsBarWhenThePlaySectionLeaves) 
 
 TEST_F(ShellOverlayTest, TheOverlayStaysOverWhatCameBeforeItOpens) {
     enterGame();
-    auto bubble = main->getTutorial();
+    auto bubble = main->getTutorial(*main->mainMenu);
+    ASSERT_NE(bubble, nullptr);
     EXPECT_TRUE(onTop(*bubble)) << "the bubble goes over everything shown";
     main->overlayLayer();
     EXPECT_TRUE(onTop(overlay())) << "what opens after it lies over it, as on the root";
-    main->removeTutorial();
+    main->removeTutorial(*main->mainMenu);
 }
 
 TEST_F(ShellOverlayTest, TheKeyboardLiftMovesTheWholeDocument) {

@@ -334,17 +334,14 @@ void DrawTolvo::cardEnd() {
 
     ++currCard_;
     if (currCard_ >= static_cast<int>(pieceCount_) || currCard_ >= maxCards) {
-        const auto gen = generation_;
-        Tweener::main().delayedCall(0.1, Callback::bind(this, &DrawTolvo::drawingEnd, gen));
+        replayTweens().delayedCall(0.1, this, &DrawTolvo::drawingEnd);
     } else {
         drawPosX_ = 0;
         startCardEntry();
     }
 }
 
-void DrawTolvo::drawingEnd(std::uint64_t gen) {
-    // A step of an earlier replay, or of one already cleared, does nothing.
-    if (gen != generation_) return;
+void DrawTolvo::drawingEnd() {
     for (int i = 0; i < currCard_ && i < maxCards; ++i) {
         if (!slots_[i]) continue;
         slots_[i]->setUseHandCursor(true);
@@ -403,7 +400,7 @@ void DrawTolvo::closeMaximized() {
 void DrawTolvo::removeCards() {
     closeMaximized();
     // A drawing end still due must not make the leaving cards tappable nor send "complete".
-    ++generation_;
+    replay_.renew();
     if (paintingHand_ && paintingHand_->parent()) paintingHand_->parent()->removeChild(paintingHand_.get());
     if (newCard_) {
         auto anim = newCard_;
@@ -427,13 +424,13 @@ void DrawTolvo::removeCards() {
                             .overwrite = true,
                             .tintColor = FLY_AWAY_TINT});
     }
-    const auto gen = generation_;
-    Tweener::main().delayedCall(0.6, Callback::bind(this, &DrawTolvo::disposeOf, gen));
+    replayTweens().delayedCall(0.6, this, &DrawTolvo::dispose);
     stopSound();
 }
 
-void DrawTolvo::disposeOf(std::uint64_t gen) {
-    if (gen == generation_) dispose();
+platform::Tweens DrawTolvo::replayTweens() {
+    // The replay is the riddle's, not the screen's: it goes on while the section is away.
+    return platform::Tweens(Tweener::main(), platform::WorkGuard().within(replay_));
 }
 
 void DrawTolvo::dispose() {
@@ -446,7 +443,7 @@ void DrawTolvo::dispose() {
 
 void DrawTolvo::clearReplay() {
     closeMaximized();
-    ++generation_;
+    replay_.renew();
     stopFrameTicks();
     stopNewCard();
     for (int i = 0; i < maxCards; ++i) unwireCard(i);
