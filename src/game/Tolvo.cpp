@@ -341,6 +341,10 @@ void Tolvo::leave(const std::shared_ptr<LiquidComponent>& out, bool now) {
     // Nothing it scheduled acts from here on, and the tutorial bubble it borrowed goes with it.
     out->workScope().close();
     if (tutorial_ && tutorialBorrower_ == out.get()) endTutorialLoan();
+    // Its pop-ups, and the keyboard for its fields with the lift, go as it starts to leave.
+    if (overlay_) overlay_->removeChildren();
+    if (auto* s = stage(); s && out->contains(s->focus())) s->setFocus(nullptr);
+    liftForKeyboard(0);
     guarded([&] { out->setCacheAsBitmap(true); });
     if (auto* h = hooksOf(out.get())) guarded([&] { h->beforeTweening(); });
     slide(out, false, now);

@@ -43,13 +43,23 @@ TEST_F(ShellOverlayTest, AComboListOpensOnTheOverlayAndGoesWithItsSection) {
     EXPECT_EQ(combo->selectedIndex(), 1);
     EXPECT_EQ(overlay().numChildren(), 0);
 
-    // Open while its section leaves: it goes when the section has left.
+    // Open when its section starts to leave: it goes at once, and its rows take no tap meanwhile.
     ASSERT_TRUE(host->tap(*combo));
     ASSERT_TRUE(combo->isOpen());
+    auto* row = combo->rows()[2];
     main->putSection("mainMenu");
+    EXPECT_EQ(overlay().numChildren(), 0);
+    EXPECT_FALSE(host->tap(*row));
+    EXPECT_EQ(combo->selectedIndex(), 1);
     advance(1700);
     EXPECT_FALSE(combo->isOpen());
     EXPECT_EQ(overlay().numChildren(), 0);
+    // Back again: it opens as before.
+    main->putSection("createProcess");
+    advance(1700);
+    ASSERT_TRUE(host->tap(*combo));
+    EXPECT_TRUE(combo->isOpen());
+    EXPECT_NE(overlay().getChildByName("comboList"), nullptr);
 }
 
 TEST_F(ShellOverlayTest, TheFilterListClosesWithItsBarWhenThePlaySectionLeaves) {
@@ -111,6 +121,15 @@ TEST_F(ShellKeyboardTest, TheAnswerFieldLiftsTheDocumentThroughTheMainClass) {
     platform::SoftKeyboard::of(host->stage()).hide();
     platform::SoftKeyboard::of(host->stage()).dispatchEvent(platform::SoftKeyboard::DEACTIVATE);
     EXPECT_EQ(main->y(), 0);
+
+    // Leaving while typing: the field lets go of the keyboard and the document comes down at once.
+    host->stage().setFocus(nullptr);
+    ASSERT_TRUE(host->tap(*box.inputBox));
+    ASSERT_EQ(main->y(), -300);
+    main->putSection("mainMenu");
+    EXPECT_EQ(main->y(), 0);
+    EXPECT_EQ(host->stage().focus(), nullptr);
+    EXPECT_EQ(platform::SoftKeyboard::of(host->stage()).area().height, 0);
 }
 
 }  // namespace
