@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,16 +10,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The headers a file includes, as written between the quotes or brackets.
+// The header an #include line names, as written between the quotes or
+// brackets; empty for any other line.
+std::string includedBy(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return {};
+    const std::size_t end = line.find(line[i] == '"' ? '"' : '>', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
+// The headers a file includes.
 std::vector<std::string> includesOf(const fs::path& file) {
-    static const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
     std::vector<std::string> out;
     std::ifstream in(file);
     std::string line;
-    std::smatch m;
     while (std::getline(in, line))
-        if (std::regex_search(line, m, include)) out.push_back(m[1]);
+        if (auto h = includedBy(line); !h.empty()) out.push_back(h);
     return out;
+}
+
+// Whether a line calls root() (of its own or of another object), not some_root().
+bool callsRoot(const std::string& line) {
+    for (std::size_t at = line.find("root()"); at != std::string::npos; at = line.find("root()", at + 1)) {
+        const char before = at > 0 ? line[at - 1] : ' ';
+        if (!std::isalnum(static_cast<unsigned char>(before)) && before != '_') return true;
+    }
+    return false;
 }
 
 // A folder ("game/art/") covers everything under it; a name without an
@@ -90,6 +110,18 @@ std::vector<std::string> breaches(const Layer& layer, const std::string& file, c
     return out;
 }
 
+TEST(LayerIncludeRule, ReadsIncludesAndRootCallsAsWritten) {
+    EXPECT_EQ(includedBy("#include \"game/Data.h\""), "game/Data.h");
+    EXPECT_EQ(includedBy("  #  include <cairo.h>  // looks"), "cairo.h");
+    EXPECT_EQ(includedBy("// #include \"game/Tolvo.h\""), "");
+    EXPECT_EQ(includedBy("#define X 1"), "");
+    EXPECT_EQ(includedBy("#include \"open"), "");
+    EXPECT_TRUE(callsRoot("    if (auto* r = root()) r->setY(0);"));
+    EXPECT_TRUE(callsRoot("x->root()->setScale(p);"));
+    EXPECT_FALSE(callsRoot("auto* r = displayRoot();"));
+    EXPECT_FALSE(callsRoot("auto* r = my_root();"));
+}
+
 TEST(LayerIncludeRule, TheRuleSeesWhatBreaksIt) {
     struct Case {
         const char* layer;
@@ -132,7 +164,6 @@ TEST(LayerIncludeRule, TheRuleSeesWhatBreaksIt) {
 // keyboard lift. (The model is left out: an XML document has a root() of its own.)
 TEST(LayerIncludeRule, OnlyTheMainClassTouchesTheDisplayRoot) {
     const fs::path game = fs::path(TOLVO_SOURCE_DIR) / "src" / "game";
-    static const std::regex rootCall(R"((^|[^A-Za-z0-9_])root\(\))");
     for (const auto& entry : fs::recursive_directory_iterator(game)) {
         if (!entry.is_regular_file()) continue;
         const std::string file = fs::relative(entry.path(), game.parent_path()).generic_string();
@@ -140,7 +171,7 @@ TEST(LayerIncludeRule, OnlyTheMainClassTouchesTheDisplayRoot) {
         std::ifstream in(entry.path());
         std::string line;
         for (int n = 1; std::getline(in, line); ++n)
-            if (std::regex_search(line, rootCall)) ADD_FAILURE() << file << ":" << n << " reaches the display root";
+            if (callsRoot(line)) ADD_FAILURE() << file << ":" << n << " reaches the display root";
     }
 }
 
