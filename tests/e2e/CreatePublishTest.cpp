@@ -13,6 +13,7 @@
 #include "game/Data.h"
 #include "game/TutorialTolvos.h"
 #include "game/frontend/CustomComboBox.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/create/CreateStep1.h"
@@ -56,7 +57,7 @@ protected:
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
         Data::gatewayUrl =
             platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
     }
     void TearDown() override {

@@ -507,10 +507,10 @@ void CreateStep2::setPaletteOpaque(bool on) {
 }
 
 void CreateStep2::openSwatches() {
-    auto* r = dynamic_cast<platform::Container*>(root());
-    if (!r || r == this || paletteInStep) return;
-    r->addChild(swatchesCover);
-    r->addChild(swatches);
+    auto* layer = popUpLayer(*this);
+    if (!layer || layer == this || paletteInStep) return;
+    layer->addChild(swatchesCover);
+    layer->addChild(swatches);
 }
 
 void CreateStep2::closeSwatches() {
