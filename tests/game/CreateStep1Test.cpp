@@ -10,7 +10,9 @@
 #include "game/frontend/CustomComboBox.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/CreateStep1.h"
+#include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
+#include "platform/input/SoftKeyboard.h"
 #include "platform/text/TextField.h"
 
 namespace {
@@ -99,9 +101,11 @@ TEST_F(CreateStep1Test, DrawWritesTheChoiceThenCompletes) {
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"1/2"})) << "category and subcategory come before the answer";
 
-    // Enter acts as DRAW while it shows, and goes no further.
+    // Enter in the answer acts as DRAW while it shows, and goes no further.
+    ASSERT_TRUE(host.tap(*s->inputBox));
     EXPECT_FALSE(host.key(platform::Keyboard::ENTER, 13));
     EXPECT_EQ(completes, 2);
+    ASSERT_TRUE(host.tap(*s->inputBox));
     s->inputBox->setText("");
     s->checkVisible();
     EXPECT_FALSE(host.key(platform::Keyboard::ENTER, 13));
@@ -113,6 +117,26 @@ TEST_F(CreateStep1Test, DrawWritesTheChoiceThenCompletes) {
     EXPECT_EQ(s->inputBox->text(), game::Copies::getCopy("create1Default"));
     EXPECT_EQ(s->categoryCombo->selectedIndex(), -1);
     EXPECT_FALSE(s->bDraw->visible());
+}
+
+TEST_F(CreateStep1Test, DrawGivesUpTheKeyboard) {
+    auto s = step();
+    pick(*s->categoryCombo, 1);
+    pick(*s->subcategoryCombo, 0);
+    type(*s, "Moon");
+    int completes = 0;
+    s->addListener(platform::Event::COMPLETE, platform::Callback::keyed(s.get(), &completes, [&] { ++completes; }));
+    ASSERT_TRUE(host.tap(*s->bDraw));
+    ASSERT_EQ(completes, 1);
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    EXPECT_FALSE(platform::SoftKeyboard::of(host.stage()).requested());
+
+    // Keys while drawing: neither the answer nor DRAW hears them.
+    host.type("X");
+    host.key(platform::Keyboard::ENTER, 13);
+    EXPECT_EQ(s->inputBox->text(), "Moon");
+    EXPECT_EQ(data->newSolution(), "Moon");
+    EXPECT_EQ(completes, 1);
 }
 
 TEST_F(CreateStep1Test, ATapOnTheAnswerEmptiesOnlyTheDefault) {

@@ -7,6 +7,7 @@
 #include "game/frontend/CustomComboBox.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/PublishDocument.h"
+#include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
@@ -132,6 +133,9 @@ void CreateStep1::clicDraw() {
     data.newCategory = currCat;
     data.newSubcategory = currSubCat;
     data.setNewSolution(inputBox->text());
+    // The step is only hidden while the player draws: without this its answer would still take the keys
+    // (and Enter would run DRAW again), and a phone's keyboard would stay up over the surface.
+    if (auto* s = stage()) s->setFocus(nullptr);
     dispatchEvent(Event::COMPLETE);
 }
 
