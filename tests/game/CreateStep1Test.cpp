@@ -14,6 +14,7 @@
 #include "platform/input/KeyEvent.h"
 #include "platform/input/SoftKeyboard.h"
 #include "platform/text/TextField.h"
+#include "riddle/PublishDocument.h"
 
 namespace {
 
@@ -137,6 +138,32 @@ TEST_F(CreateStep1Test, DrawGivesUpTheKeyboard) {
     EXPECT_EQ(s->inputBox->text(), "Moon");
     EXPECT_EQ(data->newSolution(), "Moon");
     EXPECT_EQ(completes, 1);
+}
+
+TEST_F(CreateStep1Test, TheAnswerFieldTakesWhatTheServerTakes) {
+    const std::string smile = "\xF0\x9F\x98\x80";
+    struct Case {
+        const char* what;
+        std::string unit;
+        int typed;
+        std::size_t kept;  // code points
+    } cases[] = {
+        {"letters stop at 60 characters", "a", 80, 60},
+        {"two-byte letters at 60 too", "\xC3\xA9", 80, 60},
+        {"emoji stop at 200 bytes", smile, 60, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = step();
+        std::string all;
+        for (int i = 0; i < c.typed; ++i) all += c.unit;
+        type(*s, all);
+        EXPECT_EQ(s->inputBox->length(), static_cast<int>(c.kept));
+        std::string error;
+        const riddle::PublishDocument doc{1, 5, riddle::PublishDocument::cleanAnswer(s->inputBox->text()), "en", "0A1,2"};
+        EXPECT_TRUE(riddle::PublishDocument::parse(doc.text(), error)) << error;
+        root->removeChild(s.get());
+    }
 }
 
 TEST_F(CreateStep1Test, ATapOnTheAnswerEmptiesOnlyTheDefault) {
