@@ -218,13 +218,12 @@ TEST_F(PlayTutorialTest, LeavingBeforeTheFirstHintPagesPutsNoBubbleOverTheMenu) 
     ASSERT_LT(game::Data::data->hintPoints(), points) << "a hint was bought";
     ASSERT_EQ(box().hintLevel, level + 1);
     main->putSection("mainMenu");
-    // The menu slides in from 0.6 s, when the play section has gone and its bubble fades: from 0.8 s, while
-    // the menu still comes in, no bubble, not even for a moment.
-    advance(800);
-    for (int t = 800; t <= 2500; t += 50) {
+    // The hint's pages were due 0.1 s after the tap: while the section slides out and the menu comes in,
+    // no bubble, not even for a moment.
+    for (int t = 0; t <= 2500; t += 50) {
         EXPECT_EQ(bubble(), nullptr) << t;
         for (int i = 0; i < main->numChildren(); ++i)
-            EXPECT_EQ(dynamic_cast<InteractiveTutorial*>(main->getChildAt(i)), nullptr) << "a bubble over the menu at " << t;
+            EXPECT_EQ(dynamic_cast<InteractiveTutorial*>(main->getChildAt(i)), nullptr) << "a bubble at " << t;
         advance(50);
     }
     EXPECT_EQ(main->mainMenu->tutorial, nullptr);
