@@ -11,7 +11,7 @@
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/frontend/SectionHost.h"
 #include "game/sections/create/MiniCard.h"
-#include "game/sections/create/PublishDocument.h"
+#include "riddle/PublishDocument.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
 #include "platform/core/Random.h"
@@ -30,6 +30,7 @@ using platform::MovieClip;
 using platform::PointerEvent;
 using platform::TextField;
 using platform::Tweener;
+using riddle::PublishDocument;
 
 namespace {
 
