@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "platform/core/Utf8.h"
-#include "platform/net/RemotingConnection.h"
 #include "riddle/DrawingString.h"
 #include "riddle/Limits.h"
 #include "riddle/PackedDrawing.h"
@@ -126,7 +125,7 @@ std::optional<PublishDocument> PublishDocument::parse(std::string_view xml, std:
 }
 
 std::optional<PublishDocument::Published> PublishDocument::readResult(const nlohmann::json& result) {
-    if (!result.is_object() || !platform::isSuccess(result)) return std::nullopt;
+    if (!result.is_object()) return std::nullopt;
     auto data = result.find("data");
     if (data == result.end() || !data->is_object()) return std::nullopt;
     auto id = data->find("id");

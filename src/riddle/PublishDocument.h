@@ -46,8 +46,8 @@ struct PublishDocument {
         std::int32_t id = 0;
         std::string share;
     };
-    // The id and share code of a result that counts as a success: errorcode 0,
-    // `data` with a whole-number id from 1 within 32 bits and a text share code.
+    // The id and share code of a successful result (its errorcode the caller's
+    // to check): `data` with a whole-number id from 1 within 32 bits and a text share code.
     static std::optional<Published> readResult(const nlohmann::json& result);
 };
 
