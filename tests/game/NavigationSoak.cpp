@@ -207,7 +207,7 @@ std::vector<SoakFault> SoakChecks::check(game::Tolvo& m, platform::HeadlessHost&
     auto* holder = m.contentsHolder.get();
     if (!holder) return out;
     // Still on its way in: no taps for it yet.
-    const bool entering = curSec && tw.isTweening(curSec.get());
+    const bool entering = curSec && m.sectionState(*curSec) == game::SectionState::Entering;
     auto sectionIn = [&](const DisplayObject* o) -> const DisplayObject* {
         for (; o; o = o->parent())
             if (o->parent() == holder) return o;
@@ -216,6 +216,17 @@ std::vector<SoakFault> SoakChecks::check(game::Tolvo& m, platform::HeadlessHost&
 
     // One current section on the display; others only while they slide out.
     if (curSec && curSec->parent() != holder) fault("current section not on the display", cur);
+    // The life the main class keeps for each section agrees with what shows.
+    if (curSec) {
+        const auto st = m.sectionState(*curSec);
+        if (st != game::SectionState::Entering && st != game::SectionState::Current)
+            fault("current section neither entering nor current", cur);
+        if (settled && st != game::SectionState::Current) fault("current section not in once settled", cur);
+    }
+    for (auto& c : holder->children())
+        if (auto* s = dynamic_cast<game::LiquidComponent*>(c.get());
+            s && c.get() != curSec.get() && m.sectionState(*s) != game::SectionState::Leaving)
+            fault("a section on the display beside the current one is not leaving", c->name());
     for (auto& c : holder->children()) {
         if (c.get() == curSec.get()) continue;
         if (settled)
