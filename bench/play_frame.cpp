@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -146,6 +147,75 @@ void Standing(benchmark::State& state) {
     reportMemory(state, screen.renderer);
 }
 BENCHMARK(Standing)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Riddle/S: the whole riddle frame by frame, from the first card's entry to
+// the row at rest, as the player sees it. Frames are sorted by what the
+// cards do: draw (a card replays), settle (no card replays: finished cards
+// slide into the row while the next one enters) and rest (a second after
+// the end). worst_* are the slowest frames over all iterations, over_2ms the
+// settle frames slower than 2 ms per iteration, rest_ms the median at rest;
+// worst_settle_builds counts the bitmap builds and layer flattenings made in
+// the slowest settle frame.
+void Riddle(benchmark::State& state) {
+    const int strokes = static_cast<int>(state.range(0));
+    const std::string drawing = bigDrawing(strokes);
+    Screen screen;
+    screen.start(drawing);
+    double worstDraw = 0, worstSettle = 0, overTwo = 0, worstBuilds = 0;
+    std::vector<double> rest;
+    auto builds = [&] {
+        const auto& s = screen.renderer.stats();
+        return static_cast<double>(s.bitmapBuilds + s.bitmapResamples + s.layerBuilds + s.layerExtends);
+    };
+    for (auto _ : state) {
+        auto& d = *screen.section->drawTolvo;
+        d.init(drawing);
+        bool begun = false;
+        auto done = [&] { return d.currCard() >= 4 && !d.drawingCard(); };
+        for (int guard = 0; guard < 20000 && !done(); ++guard) {
+            const bool drawing = d.drawingCard();
+            begun = begun || drawing;
+            const double before = builds();
+            const auto t0 = std::chrono::steady_clock::now();
+            screen.frame();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (drawing) {
+                worstDraw = std::max(worstDraw, ms);
+            } else if (begun) {
+                if (ms > 2) ++overTwo;
+                if (ms > worstSettle) {
+                    worstSettle = ms;
+                    worstBuilds = builds() - before;
+                }
+            }
+        }
+        // The last card's move into the row, then the row at rest.
+        for (int i = 0; i < 30; ++i) {
+            const double before = builds();
+            const auto t0 = std::chrono::steady_clock::now();
+            screen.frame();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > 2) ++overTwo;
+            if (ms > worstSettle) {
+                worstSettle = ms;
+                worstBuilds = builds() - before;
+            }
+        }
+        for (int i = 0; i < 15; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            screen.frame();
+            rest.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    std::sort(rest.begin(), rest.end());
+    state.counters["worst_draw_ms"] = worstDraw;
+    state.counters["worst_settle_ms"] = worstSettle;
+    state.counters["worst_settle_builds"] = worstBuilds;
+    state.counters["over_2ms"] = overTwo / static_cast<double>(state.iterations());
+    state.counters["rest_ms"] = rest.empty() ? 0 : rest[rest.size() / 2];
+    reportMemory(state, screen.renderer);
+}
+BENCHMARK(Riddle)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

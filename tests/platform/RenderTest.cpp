@@ -478,6 +478,58 @@ TEST_F(RenderTest, LongDrawingRasterisedInBandsLooksLikeOnePass) {
     EXPECT_EQ(r.stats().vectorAppends, 1u);
 }
 
+// A drawing held as a shape per stroke, flattened at first sight: the plain
+// strokes are drawn together in bands, the others (a faded one, one inside a
+// sprite) in their place among them.
+TEST_F(RenderTest, ShapePerStrokeDrawingFlattenedInBandsLooksLikeOnePass) {
+    Stage s(400, 400);
+    auto holder = std::make_shared<Sprite>();
+    holder->setScale(0.98);
+    s.addChild(holder);
+    auto strokeOf = [](Graphics& g, int i) {
+        g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
+        g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
+        for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
+    };
+    constexpr int kFaded = 60, kInSprite = 100;
+    for (int i = 0; i < 150; ++i) {
+        auto shape = std::make_shared<Shape>();
+        strokeOf(shape->graphics(), i);
+        if (i == kFaded) shape->setAlpha(0.5);
+        if (i == kInSprite) {
+            auto sp = std::make_shared<Sprite>();
+            sp->addChild(shape);
+            holder->addChild(sp);
+        } else {
+            holder->addChild(shape);
+        }
+    }
+    Frame onePass;
+    onePass.width = onePass.height = 400;
+    onePass.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), cairo_surface_destroy);
+    {
+        cairo_t* cr = cairo_create(onePass.surface.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, 0.98, 0.98);
+        for (int i = 0; i < 150; ++i) {
+            Graphics g;
+            strokeOf(g, i);
+            if (i == kFaded) cairo_push_group(cr);
+            g.replay(cr);
+            if (i == kFaded) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, 0.5);
+            }
+        }
+        cairo_destroy(cr);
+    }
+    Renderer r;
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass), 2) << "first sight";
+    EXPECT_EQ(r.stats().layerBuilds, 1u);
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass), 2) << "from the layer";
+}
+
 // --- cacheAsBitmap ---
 
 TEST_F(RenderTest, CachedContainerIsReusedAndRedrawnWhenAChildChanges) {
@@ -625,6 +677,35 @@ TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) 
         card->getChildAt(0)->setVisible(false);
         EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2);
     }
+}
+
+// A card that came to rest smaller and turned, then slides sideways by
+// fractions of a pixel as the row makes room: its picture moves, snapped,
+// and is never drawn again from its content.
+TEST_F(RenderTest, RestingTurnedPictureSlidesByFractionsWithoutRedrawing) {
+    Stage s(200, 160);
+    Renderer r;
+    auto card = std::make_shared<Sprite>();
+    card->addChild(rect(-40, -40, 40, 40, kRed));
+    card->addChild(rect(0, -40, 40, 40, kGreen));
+    card->addChild(rect(-40, 0, 80, 40, kBlue));
+    card->setCacheAsBitmap(true);
+    card->setPosition(100.3, 80);
+    s.addChild(card);
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    card->setScale(0.8);
+    card->setRotation(-5);
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    const auto rested = r.stats();
+    ASSERT_EQ(rested.bitmapResamples, 1u);
+    for (int i = 1; i <= 12; ++i) {
+        card->setX(100.3 - 1.37 * i);
+        Frame f = renderFrame(r, s);
+        EXPECT_LE(f.countDifferent(referenceFrame(s), 80), 300) << "step " << i;
+    }
+    EXPECT_EQ(r.stats().bitmapBuilds, rested.bitmapBuilds) << "sliding: the picture is not drawn again";
+    EXPECT_EQ(r.stats().bitmapResamples, rested.bitmapResamples);
+    EXPECT_EQ(r.stats().bitmapTransforms, rested.bitmapTransforms);
 }
 
 TEST_F(RenderTest, ContentBeyondTheViewComesIntoView) {

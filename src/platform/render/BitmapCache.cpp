@@ -31,7 +31,9 @@ BitmapCache::Shown BitmapCache::picture(const DisplayObject& o, const Ctx& ctx, 
         // Translation only: the same pixels, snapped to whole pixels.
         s.dx = static_cast<int>(std::round(clampCoord(m.tx - e.matrix.tx)));
         s.dy = static_cast<int>(std::round(clampCoord(m.ty - e.matrix.ty)));
-        if (e.cache.area.translated(s.dx, s.dy).contains(need)) {
+        // A picture of the whole content covers it wherever it is snapped
+        // to (need, at the unsnapped place, may reach a pixel further).
+        if (e.whole || e.cache.area.translated(s.dx, s.dy).contains(need)) {
             ++env_.stats.bitmapReuses;
             s.surface = reusePicture(e, o, ctx, Pin::Bitmap, s.area);
             return s;

@@ -12,6 +12,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/render/BandedReplay.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/GroupCache.h"
@@ -66,6 +67,12 @@ const Graphics* plainGraphics(const DisplayObject& o) {
     return nullptr;
 }
 
+// A shape drawn as it is, without a group or cache of its own.
+bool plainShape(const DisplayObject& o) {
+    return typeid(o) == typeid(Shape) && o.visible() && !o.isMask() && o.alpha() >= 1 && o.colorTransform().isIdentity() &&
+           o.blendMode() == BlendMode::Normal && !o.mask() && !o.cacheAsBitmap();
+}
+
 // Any vector content, for masks (which need shapes, not colours).
 const Graphics* anyGraphics(const DisplayObject& o) {
     if (auto* s = dynamic_cast<const Shape*>(&o)) return &s->graphics();
@@ -97,6 +104,22 @@ struct Renderer::Impl final : TreeWalk {
         if (!o.visible() || o.isMask()) return;
         Effects fx{o.alpha(), o.colorTransform(), o.blendMode(), o.mask().get()};
         drawWith(o, ctx, o.localMatrix().then(parent), fx, o.cacheAsBitmap());
+    }
+
+    void drawChildren(const Container& c, std::size_t from, std::size_t to, const Ctx& ctx,
+                      const Matrix& parent) override {
+        const auto& kids = c.children();
+        ReplayRun run(ctx.cr);
+        for (std::size_t i = from; i < to && i < kids.size(); ++i) {
+            const DisplayObject& o = *kids[i];
+            if (!plainShape(o)) {
+                run.flush();
+                drawChild(o, ctx, parent);
+                continue;
+            }
+            Matrix m = o.localMatrix().then(parent);
+            if (ctx.depth <= kMaxDepth && usable(m)) vectors.draw(o, *plainGraphics(o), ctx, m, &run);
+        }
     }
 
     void drawWith(const DisplayObject& o, const Ctx& ctx, const Matrix& m, const Effects& fx, bool cached) {
