@@ -16,6 +16,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
+#include "platform/text/TextField.h"
 
 using namespace platform;
 
@@ -706,6 +707,43 @@ TEST_F(RenderTest, RestingTurnedPictureSlidesByFractionsWithoutRedrawing) {
     EXPECT_EQ(r.stats().bitmapBuilds, rested.bitmapBuilds) << "sliding: the picture is not drawn again";
     EXPECT_EQ(r.stats().bitmapResamples, rested.bitmapResamples);
     EXPECT_EQ(r.stats().bitmapTransforms, rested.bitmapTransforms);
+}
+
+// Text that swells and turns frame by frame is drawn from pictures made at a
+// few scales, each at most once; at rest it is drawn directly again, and a
+// change of its text shows at once, moving or not.
+TEST_F(RenderTest, MovingTextIsDrawnFromAFewScalesAndSharpAtRest) {
+    Stage s(240, 120);
+    Renderer r;
+    auto text = std::make_shared<TextField>();
+    text->setDefaultTextFormat({.size = 20, .color = 0x30445C});
+    text->setAutoSize(TextFieldAutoSize::Left);
+    text->setText("GOOD TOLVO!");
+    text->setPosition(10, 20);
+    s.addChild(text);
+    renderFrame(r, s);
+    for (int i = 1; i <= 24; ++i) {
+        text->setScale(0.5 + i * 0.05);
+        text->setRotation(i % 2 ? 2 : -2);
+        if (i == 13) {
+            // Between two frames at the same picture scale.
+            Frame before = referenceFrame(s);
+            text->setText("GOOD TOLVO?");
+            Frame f = renderFrame(r, s);
+            EXPECT_LT(f.countDifferent(referenceFrame(s), 96), f.countDifferent(before, 96)) << "the new text shows";
+            continue;
+        }
+        // Glyphs placed at another scale land a little apart, never far.
+        Frame f = renderFrame(r, s);
+        EXPECT_LE(f.countDifferent(referenceFrame(s), 96), 300) << "step " << i;
+    }
+    // 0.55 to 1.7: a little over one and a half doublings, and the new text once more.
+    EXPECT_LE(r.stats().textPictures, 16u);
+    EXPECT_GE(r.stats().textPictures, 8u);
+    renderFrame(r, s);
+    const auto rested = r.stats().textPictures;
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "at rest: drawn directly";
+    EXPECT_EQ(r.stats().textPictures, rested);
 }
 
 TEST_F(RenderTest, ContentBeyondTheViewComesIntoView) {

@@ -18,9 +18,11 @@
 #include "platform/render/GroupCache.h"
 #include "platform/render/LayerCache.h"
 #include "platform/render/MaskShapeCache.h"
+#include "platform/render/MovingTextCache.h"
 #include "platform/render/SurfaceBudget.h"
 #include "platform/render/VectorCache.h"
 #include "platform/storage/Storage.h"
+#include "platform/text/TextField.h"
 
 namespace platform {
 
@@ -98,6 +100,7 @@ struct Renderer::Impl final : TreeWalk {
     GroupCache groups{env};
     VectorCache vectors{env};
     LayerCache layers{env};
+    MovingTextCache texts{env};
     MaskShapeCache maskShapes{frame};
 
     void drawChild(const DisplayObject& o, const Ctx& ctx, const Matrix& parent) override {
@@ -210,6 +213,7 @@ struct Renderer::Impl final : TreeWalk {
         }
         Rect own = o.ownContentBounds();
         if (!own.isEmptyExtent() && pixelBounds(m.apply(own), kPad).intersected(ctx.clip).empty()) return;
+        if (dynamic_cast<const TextField*>(&o) && texts.draw(o, ctx, m)) return;
         cairo_save(ctx.cr);
         setMatrix(ctx.cr, m);
         o.drawContent(ctx.cr);
@@ -288,6 +292,7 @@ struct Renderer::Impl final : TreeWalk {
         groups.sweep(kIdleFrames, kOffStageFrames);
         vectors.sweep(kIdleFrames, kOffStageFrames);
         layers.sweep(kIdleFrames, kOffStageFrames);
+        texts.sweep(kIdleFrames, kOffStageFrames);
         maskShapes.sweep(kIdleFrames, kOffStageFrames);
         while (budget.bytes() > kCacheKeep && evictOldest()) {
         }
@@ -310,6 +315,7 @@ struct Renderer::Impl final : TreeWalk {
         consider(1, groups);
         consider(2, vectors);
         consider(3, layers);
+        consider(4, texts);
         switch (which) {
             case 0:
                 bitmaps.erase(key);
@@ -323,6 +329,9 @@ struct Renderer::Impl final : TreeWalk {
             case 3:
                 layers.erase(key);
                 return true;
+            case 4:
+                texts.erase(key);
+                return true;
             default:
                 return false;
         }
@@ -333,6 +342,7 @@ struct Renderer::Impl final : TreeWalk {
         groups.clear();
         vectors.clear();
         layers.clear();
+        texts.clear();
         maskShapes.clear();
     }
 };
@@ -387,7 +397,8 @@ bool Renderer::writePng(const Stage& stage, const std::filesystem::path& file, s
 const Renderer::Stats& Renderer::stats() const {
     Stats& s = impl_->stats;
     s.cacheBytes = impl_->budget.bytes();
-    s.cachedObjects = impl_->bitmaps.held() + impl_->groups.held() + impl_->vectors.held() + impl_->layers.held();
+    s.cachedObjects = impl_->bitmaps.held() + impl_->groups.held() + impl_->vectors.held() + impl_->layers.held() +
+                      impl_->texts.held();
     return s;
 }
 
