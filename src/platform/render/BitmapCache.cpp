@@ -102,8 +102,10 @@ bool BitmapCache::rebuild(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx
     if (!env_.budget.acquire(next, cacheArea(ctx, extent))) return false;
     {
         ContextPtr cr(cairo_create(next.get()));
+        // Down to half size a bilinear pass keeps every source pixel in play
+        // and costs a fraction of Cairo's smoothing filter; further down it would skip pixels.
         compositeTransformed(cr.get(), e.cache.get(), e.cache.area, place, next.area, CAIRO_OPERATOR_SOURCE, 1,
-                             CAIRO_FILTER_GOOD);
+                             grows >= 0.5 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
     }
     e.cache = std::move(next);
     e.matrix = m;
