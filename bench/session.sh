@@ -1,8 +1,8 @@
 #!/bin/sh
 # Memory over a long play session: the game on the headless host, every
 # frame drawn as in the window, against a local server on a fresh database.
-# Plays ROUNDS rounds (default 4) of ten riddles, creates and publishes a
-# riddle and opens My Tolvo in each: about 2.5 minutes of play a round.
+# Plays ROUNDS rounds (default 4) of ten riddles, then opens the create
+# screen and My Tolvo in each: about 2.5 minutes of play a round.
 # Prints a mem line (resident, anonymous, heap in use, renderer caches, MiB)
 # at the start ("bare": the host with an empty stage), then after every riddle.
 #
@@ -31,8 +31,8 @@ for r in $(seq "$rounds"); do
         n=$((n + 1))
         set -- "$@" wait:9000 solve wait:2500 tap:bNext mem:riddle$n
     done
-    set -- "$@" section:mainMenu tap:bCreate wait:1500 type:inputBox=kite$r tap:bDraw wait:1500 \
-        scribble:cardToDraw tap:bAdd wait:800 tap:bFinish wait:2000 tap:bAccept wait:3000 mem:created$r \
+    set -- "$@" section:mainMenu tap:bCreate wait:1500 pick:categoryCombo=1 wait:300 pick:subcategoryCombo=0 \
+        type:inputBox=kite$r tap:bDraw wait:3000 mem:create$r \
         section:mainMenu tap:bMyTolvos wait:4000 mem:mytolvo$r section:mainMenu
 done
 echo "$build/tolvo-snapshot --draw --host http://127.0.0.1:$port --out $dir/out $*" >&2

@@ -624,6 +624,17 @@ TEST_F(RenderTest, CachedContainerFollowsAnOutsideMask) {
     EXPECT_TRUE(near(shrunk.rgb(60, 60), kWhite));
 }
 
+// A cached card of three colours, 80 x 80 about its centre at (x, y).
+std::shared_ptr<Sprite> cachedCard(double x, double y) {
+    auto card = std::make_shared<Sprite>();
+    card->addChild(rect(-40, -40, 40, 40, kRed));
+    card->addChild(rect(0, -40, 40, 40, kGreen));
+    card->addChild(rect(-40, 0, 80, 40, kBlue));
+    card->setCacheAsBitmap(true);
+    card->setPosition(x, y);
+    return card;
+}
+
 // A cached picture that only scales and turns is shown transformed, made
 // again once when it rests (resampled when it got smaller, drawn afresh when
 // it grew), and never shows content that changed.
@@ -637,12 +648,7 @@ TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) 
         SCOPED_TRACE(c.name);
         Stage s(160, 160);
         Renderer r;
-        auto card = std::make_shared<Sprite>();
-        card->addChild(rect(-40, -40, 40, 40, kRed));
-        card->addChild(rect(0, -40, 40, 40, kGreen));
-        card->addChild(rect(-40, 0, 80, 40, kBlue));
-        card->setCacheAsBitmap(true);
-        card->setPosition(80, 80);
+        auto card = cachedCard(80, 80);
         s.addChild(card);
         for (int i = 0; i < 3; ++i) renderFrame(r, s);
         const auto before = r.stats();
@@ -686,12 +692,7 @@ TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) 
 TEST_F(RenderTest, RestingTurnedPictureSlidesByFractionsWithoutRedrawing) {
     Stage s(200, 160);
     Renderer r;
-    auto card = std::make_shared<Sprite>();
-    card->addChild(rect(-40, -40, 40, 40, kRed));
-    card->addChild(rect(0, -40, 40, 40, kGreen));
-    card->addChild(rect(-40, 0, 80, 40, kBlue));
-    card->setCacheAsBitmap(true);
-    card->setPosition(100.3, 80);
+    auto card = cachedCard(100.3, 80);
     s.addChild(card);
     for (int i = 0; i < 3; ++i) renderFrame(r, s);
     card->setScale(0.8);
