@@ -448,29 +448,36 @@ TEST_F(RenderTest, LargeRadialGradientLooksLikeCairos) {
 
 // A long drawing on a large surface is rasterised in bands at once; the
 // result is the one Cairo gives drawing it in one go, and it grows as usual.
+// Stroke i of a long test drawing across a 400 x 400 stage.
+void addTestStroke(Graphics& g, int i) {
+    g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
+    g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
+    for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
+}
+
+// What plain Cairo draws on white at `scale`: the reference for the renderer's frames.
+Frame drawnByCairo(int w, int h, double scale, const std::function<void(cairo_t*)>& draw) {
+    Frame f;
+    f.width = w;
+    f.height = h;
+    f.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(f.surface.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    draw(cr);
+    cairo_destroy(cr);
+    return f;
+}
+
 TEST_F(RenderTest, LongDrawingRasterisedInBandsLooksLikeOnePass) {
     Stage s(400, 400);
     auto shape = std::make_shared<Shape>();
     auto& g = shape->graphics();
-    for (int i = 0; i < 150; ++i) {
-        g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
-        g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
-        for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
-    }
+    for (int i = 0; i < 150; ++i) addTestStroke(g, i);
     shape->setScale(0.98);
     s.addChild(shape);
-    auto onePass = [&] {
-        Frame f;
-        f.width = f.height = 400;
-        f.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), cairo_surface_destroy);
-        cairo_t* cr = cairo_create(f.surface.get());
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, 0.98, 0.98);
-        g.replay(cr);
-        cairo_destroy(cr);
-        return f;
-    };
+    auto onePass = [&] { return drawnByCairo(400, 400, 0.98, [&](cairo_t* cr) { g.replay(cr); }); };
     Renderer r;
     EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 2);
     EXPECT_EQ(r.stats().vectorBuilds, 1u) << "rasterised at first sight";
@@ -487,15 +494,10 @@ TEST_F(RenderTest, ShapePerStrokeDrawingFlattenedInBandsLooksLikeOnePass) {
     auto holder = std::make_shared<Sprite>();
     holder->setScale(0.98);
     s.addChild(holder);
-    auto strokeOf = [](Graphics& g, int i) {
-        g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
-        g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
-        for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
-    };
     constexpr int kFaded = 60, kInSprite = 100;
     for (int i = 0; i < 150; ++i) {
         auto shape = std::make_shared<Shape>();
-        strokeOf(shape->graphics(), i);
+        addTestStroke(shape->graphics(), i);
         if (i == kFaded) shape->setAlpha(0.5);
         if (i == kInSprite) {
             auto sp = std::make_shared<Sprite>();
@@ -505,17 +507,10 @@ TEST_F(RenderTest, ShapePerStrokeDrawingFlattenedInBandsLooksLikeOnePass) {
             holder->addChild(shape);
         }
     }
-    Frame onePass;
-    onePass.width = onePass.height = 400;
-    onePass.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), cairo_surface_destroy);
-    {
-        cairo_t* cr = cairo_create(onePass.surface.get());
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, 0.98, 0.98);
+    const Frame onePass = drawnByCairo(400, 400, 0.98, [](cairo_t* cr) {
         for (int i = 0; i < 150; ++i) {
             Graphics g;
-            strokeOf(g, i);
+            addTestStroke(g, i);
             if (i == kFaded) cairo_push_group(cr);
             g.replay(cr);
             if (i == kFaded) {
@@ -523,8 +518,7 @@ TEST_F(RenderTest, ShapePerStrokeDrawingFlattenedInBandsLooksLikeOnePass) {
                 cairo_paint_with_alpha(cr, 0.5);
             }
         }
-        cairo_destroy(cr);
-    }
+    });
     Renderer r;
     EXPECT_LE(renderFrame(r, s).maxDifference(onePass), 2) << "first sight";
     EXPECT_EQ(r.stats().layerBuilds, 1u);
