@@ -1,5 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,10 +21,6 @@
 namespace platform {
 
 namespace {
-// Identities of the host's soft-keyboard listeners.
-const char kShowKey = 0;
-const char kHideKey = 0;
-
 // Runs before the members are built, so the stage starts on a fresh clock.
 std::shared_ptr<Stage> freshStage(int width, int height, std::optional<double> dpi) {
     hostRuntime::resetProcessState();
@@ -41,6 +39,7 @@ HeadlessHost::HeadlessHost(int width, int height, std::optional<double> dpi)
       urls_(std::make_shared<UrlLog>()),
       alerts_(std::make_shared<AlertLog>()),
       renderer_(std::make_unique<Renderer>()) {
+    hostRuntime::keepLargeBlocksApart();
     SoundMixer::install(audio_);
     Clipboard::install(clipboard_);
     UrlOpener::install(urls_);
@@ -112,14 +111,22 @@ void HeadlessHost::runLoop(double ms) {
 void HeadlessHost::activate() { hostRuntime::setActive(*stage_, true); }
 void HeadlessHost::deactivate() { hostRuntime::setActive(*stage_, false); }
 
+void HeadlessHost::present(std::uint32_t background) {
+    const int w = stage_->stageWidth(), h = stage_->stageHeight();
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w || cairo_image_surface_get_height(frame_.get()) != h)
+        frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    renderer_->render(*stage_, frame_.get(), background);
+}
+
 bool HeadlessHost::snapshot(const std::filesystem::path& file, std::uint32_t background) {
     return renderer_->writePng(*stage_, file, background);
 }
 
 void HeadlessHost::emulateSoftKeyboard(double height) {
     auto& keyboard = SoftKeyboard::of(*stage_);
-    auto onShow = Callback::keyed(stage_.get(), &kShowKey, [this] { showKeyboard(); });
-    auto onHide = Callback::keyed(stage_.get(), &kHideKey, [this] { SoftKeyboard::of(*stage_).hide(); });
+    // Known by this host: one listener of each request.
+    auto onShow = Callback::keyed(stage_.get(), this, [this] { showKeyboard(); });
+    auto onHide = Callback::keyed(stage_.get(), this, [this] { SoftKeyboard::of(*stage_).hide(); });
     keyboardHeight_ = std::isfinite(height) ? std::max(0.0, height) : 0;
     if (keyboardHeight_ > 0) {
         keyboard.addListener(SoftKeyboard::SHOW_REQUEST, onShow);
