@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "ShellFixture.h"
 #include "TutorialPages.h"
@@ -10,6 +12,7 @@
 #include "game/sections/main/OptionsInMain.h"
 #include "game/utils/FileObject.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/input/PointerInput.h"
 #include "platform/text/TextField.h"
 
 using namespace testing_support;
@@ -58,6 +61,33 @@ TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
     EXPECT_EQ(main->currSection, "playProcess");
     advance(300);
     EXPECT_EQ(held->parent(), nullptr);
+}
+
+// The page pointing at Play leaves the menu usable, but not through the bubble:
+// a tap on it once opened what lay under it (My Tolvo on some screens).
+TEST_F(WelcomeTest, TapsOnThePlayPageDoNothing) {
+    for (auto [w, h, dpi] : {std::tuple{1000, 700, 160.0}, std::tuple{480, 800, 240.0}, std::tuple{1280, 800, 160.0}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        startHost(w, h, dpi);
+        pages.host = host.get();
+        enterGame(0);
+        tapBubble();
+        tapBubble();
+        advance(1200);
+        ASSERT_TRUE(pages.showing("tutorialMain3"));
+        auto* under = platform::PointerInput::hitTarget(host->stage(), [&] {
+            const auto b = bubble()->background->getBounds(nullptr);
+            return platform::Point{b.x + b.width / 2, b.y + b.height / 2};
+        }());
+        EXPECT_EQ(under, bubble()->background.get());
+        EXPECT_TRUE(host->tap(*bubble()->background));
+        advance(1700);
+        EXPECT_EQ(main->currSection, "mainMenu");
+        EXPECT_TRUE(pages.showing("tutorialMain3"));
+        EXPECT_EQ(status(), 0);
+        ASSERT_TRUE(host->tap(*button("bPlay")));
+        EXPECT_EQ(main->currSection, "playProcess");
+    }
 }
 
 TEST_F(WelcomeTest, ATallMenuShiftsThePlayPageDown) {
