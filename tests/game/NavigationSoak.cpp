@@ -440,7 +440,7 @@ std::vector<SoakFault> SoakChecks::check(game::Tolvo& m, platform::HeadlessHost&
 
 std::string NavigationSoak::Launch::text() const {
     std::string ids;
-    for (int id : mine) ids += (ids.empty() ? "" : "+") + std::to_string(id);
+    for (int id : mine) ids.append(ids.empty() ? "" : "+").append(std::to_string(id));
     return "launch:" + std::to_string(seed) + ":" + (firstTime ? "first" : "done") + ":" + preset + ":" +
            (portrait ? "portrait" : "landscape") + ":" + std::to_string(keyboard) + ":" + ids + ":" +
            std::to_string(failPercent);
