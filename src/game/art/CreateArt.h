@@ -73,6 +73,9 @@ inline constexpr double DONE_HALF_HEIGHT = 42;
 std::shared_ptr<platform::MovieClip> afterCardPanel(const std::shared_ptr<platform::DisplayObject>& bCard,
                                                     const std::shared_ptr<platform::DisplayObject>& bFinish);
 // `bg1`: the band behind the pile; width runs along it, height across it.
+// On a wide screen it stands this wide, this far from the right edge.
+inline constexpr double PILE_BAND_WIDTH = 170;
+inline constexpr double PILE_BAND_RIGHT = 15;
 std::shared_ptr<ResizableShape> band();
 // The palette cover: a black rectangle of the screen at 0.7.
 void drawCover(Graphics& g, double w, double h);

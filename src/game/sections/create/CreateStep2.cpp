@@ -564,9 +564,9 @@ void CreateStep2::setScreenSize(int width, int height) {
     } else {
         maxCardsTxt->setPosition(hw - 164, -hh + 125);
         maxCardsTxt->gotoAndStop(1);
-        bg1->setPosition(hw - 100, -hh + 125);
+        bg1->setPosition(hw - art::create::PILE_BAND_RIGHT - art::create::PILE_BAND_WIDTH / 2, -hh + 125);
         bg1->setRotation(90);
-        bg1->setHeight(170);
+        bg1->setHeight(art::create::PILE_BAND_WIDTH);
         bg1->setWidth(height - 125);
         maxCardsReachedTxt->setPosition(hw - 300, 20);
         maxCardsReachedTxt->gotoAndStop(1);
@@ -574,6 +574,14 @@ void CreateStep2::setScreenSize(int width, int height) {
         bDone->setScale(1);
         scale = (height - 150) / H1;
     }
+    // Landscape: undo and add stand in a column between the card and the pile's band.
+    bAdd->setScale(0.7);
+    bUndo->setScale(0.7);
+    bAdd->setRotation(0);
+    bUndo->setRotation(0);
+    const double pileLeft = hw - art::create::PILE_BAND_RIGHT - art::create::PILE_BAND_WIDTH;
+    const double column = std::max(bAdd->width(), bUndo->width()) + 16;
+    if (!verticalProportion) scale = std::min(scale, (pileLeft - column + hw - 10) / W1);
     scale = std::max(scale, 0.05);
     cardToDraw->setScale(scale);
     const double w = W1 * scale, h = H1 * scale;
@@ -582,16 +590,13 @@ void CreateStep2::setScreenSize(int width, int height) {
         bAdd->setPosition(w / 2, cardToDraw->y() + 0.3 * h);
         bAdd->setRotation(90);
     } else {
-        cardToDraw->setPosition(std::min(hw - w / 2 - 250, 0.0), 60);
+        cardToDraw->setPosition(std::min(pileLeft - column - w / 2, 0.0), 60);
         const double right = cardToDraw->x() + w / 2;
-        bAdd->setPosition(right + (hw - right - 170) / 2, cardToDraw->y() + 0.3 * h);
-        bAdd->setRotation(0);
+        bAdd->setPosition((right + pileLeft) / 2, cardToDraw->y() + 0.3 * h);
     }
     const double sx = cardToDraw->x(), sy = cardToDraw->y();
     newCardAnim->setScale(scale);
     newCardAnim->setPosition(sx, sy);
-    bAdd->setScale(0.7);
-    bUndo->setScale(0.7);
     bUndo->setRotation(bAdd->rotation());
     bUndo->setPosition(bAdd->x(), sy - 0.3 * h);
 
@@ -604,7 +609,7 @@ void CreateStep2::setScreenSize(int width, int height) {
     paletteInStep = fits && ps < 1.7;
     if (paletteInStep) {
         swatches->setScale(1 / ps);
-        swatches->setPosition(-hw + ((width + sx - w) / 2 - pb.width / ps) / 2, -hh + 135);
+        swatches->setPosition(-hw + (roomX - pb.width / ps) / 2 - pb.x / ps, -hh + 135 - pb.y / ps);
         if (swatches->parent() != this) addChild(swatches);
         bSwatches->setVisible(false);
     } else {
