@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataFixture.h"
+#include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "game/sections/play/Filters.h"
@@ -84,6 +85,29 @@ TEST_F(PlayLayoutTest, TheCardRowFitsThePlayAreaAtEveryPreset) {
             platform::Tweener::main().killAll();
             game::Data::data.reset();
         }
+    }
+}
+
+// The hint button hangs past the answer panel's left end; it stays on the
+// screen however the panel is centred (at 1000 x 700 it was cut by the edge).
+TEST_F(PlayLayoutTest, TheAnswerPanelsHintButtonStaysOnTheScreen) {
+    riddlesOf(1);
+    for (const auto& p : {Preset{"window", 1000, 700, 160}, kPresets[0], kPresets[1], kPresets[2]}) {
+        SCOPED_TRACE(p.name);
+        platform::HeadlessHost host(p.w, p.h, p.dpi);
+        auto root = std::make_shared<platform::Sprite>();
+        host.stage().addChild(root);
+        auto section = std::make_shared<PlayProcess>();
+        root->addChild(section);
+        section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+        host.advance(4000);
+        ASSERT_TRUE(section->solveBox->visible());
+        const auto hint = section->solveBox->bHint->getBounds(&host.stage());
+        EXPECT_GE(hint.left(), 0);
+        EXPECT_LE(hint.right(), p.w);
+        EXPECT_LE(hint.bottom(), p.h);
+        section.reset();
+        platform::Tweener::main().killAll();
     }
 }
 

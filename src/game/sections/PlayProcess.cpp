@@ -142,12 +142,19 @@ void PlayProcess::setScreenSize(int width, int height) {
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
-    auto dock = [&](DisplayObject& panel, platform::Point& rest, Slide& how) -> platform::Rect {
+    // `hanging`: parts drawn past the frame's ends (the answer panel's hint button) stay on the screen.
+    auto dock = [&](DisplayObject& panel, platform::Point& rest, Slide& how, bool hanging) -> platform::Rect {
         const auto b = panel.getBounds(&panel);
         const double bx = b.x * panel.scaleX(), bw = b.width * panel.scaleX();
         const double by = b.y * panel.scaleY(), bh = b.height * panel.scaleY();
         const double m = std::max(0.0, (width - bw) / 2);
         rest = {-width / 2.0 + m - bx, height / 2.0 - bh - by - std::min(m, 20.0)};
+        if (hanging) {
+            const auto drawn = panel.contentExtent();
+            const double dx = drawn.x * panel.scaleX(), dw = drawn.width * panel.scaleX();
+            // The panel is fitted into the width less 10, so 5 stay free on either side.
+            rest.x = std::max(std::min(rest.x, width / 2.0 - 5 - dx - dw), -width / 2.0 + 5 - dx);
+        }
         if (tweener().isTweening(&panel)) {
             // A slide under way goes on to the new place and ends there, not before.
             panel.setY(rest.y);
@@ -157,7 +164,7 @@ void PlayProcess::setScreenSize2(int width, int height) {
         }
         return {bx, by, bw, bh};
     };
-    const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_);
+    const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_, true);
     solveBox->placeHint();
 
     if (drawTolvo) {
@@ -169,7 +176,7 @@ void PlayProcess::setScreenSize2(int width, int height) {
         drawTolvo->setVerticalSpace(room);
     }
 
-    dock(*solved, solvedPos, solvedSlide_);
+    dock(*solved, solvedPos, solvedSlide_, false);
     if (timeStamp) {
         timeStampPos = {solvedPos.x + (solved->compact ? 185 : 135), solvedPos.y - 73};
         timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
