@@ -1,5 +1,7 @@
 #include "game/InteractiveTutorial.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "game/art/TutorialArt.h"
@@ -246,11 +248,28 @@ void InteractiveTutorial::place() {
     } else if (arrow) {
         arrow->setVisible(false);
     }
+    // The bubble stays whole on the screen; the arrow's pivot keeps its place,
+    // so its hand still reaches the target.
+    const Point kept = keptOnScreen(dest);
+    if (arrow && target()) arrow->setPosition(-offx - (kept.x - dest.x), -offy - (kept.y - dest.y));
+    dest = kept;
     const Point control = platform::Random::main().next() < 0.5 ? Point{dest.x, y()} : Point{x(), dest.y};
     // Only the last move runs; the shrink, if any, goes on.
     tweener().kill(moveId_);
     moveId_ = tweener().to(this, MOVE_TIME, {{Prop::X, dest.x}, {Prop::Y, dest.y}},
                            {.ease = Ease::QuadOut, .bezier = control});
+}
+
+Point InteractiveTutorial::keptOnScreen(Point p) const {
+    if (!background) return p;
+    const auto b = background->getBounds(this);
+    const double sx = scaleX(), sy = scaleY();
+    auto keep = [](double at, double low, double high, double room) {
+        // Too big for the room: centred on it.
+        if (high - low > room - 2 * SCREEN_MARGIN) return room / 2 - (low + high) / 2;
+        return std::clamp(at, SCREEN_MARGIN - low, room - SCREEN_MARGIN - high);
+    };
+    return {keep(p.x, b.left() * sx, b.right() * sx, currentWidth), keep(p.y, b.top() * sy, b.bottom() * sy, currentHeight)};
 }
 
 void InteractiveTutorial::updateArrow() {

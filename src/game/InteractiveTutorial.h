@@ -30,6 +30,8 @@ public:
     static constexpr int WRAP = 22;
     // How far the bubble stays back from the middle of its target.
     static constexpr double DISTANCE = 210;
+    // Units kept free between the bubble and the screen's edges.
+    static constexpr double SCREEN_MARGIN = 6;
 
     InteractiveTutorial();
     ~InteractiveTutorial() override;
@@ -83,6 +85,8 @@ private:
     void init();
     void delayedInit();
     void updateArrow();
+    // Where the bubble's origin goes for it to lie whole on the screen, as near to `p` as it can.
+    platform::Point keptOnScreen(platform::Point p) const;
     void tutorialRemoved();
     void onRemoved();
     void showPage(const std::string& page);
