@@ -1,7 +1,9 @@
 #include "game/frontend/CustomComboBox.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/art/HeaderArt.h"
 #include "game/art/Type.h"
 #include "game/art/WidgetArt.h"
 #include "game/frontend/CustomCellRenderer.h"
@@ -105,8 +107,8 @@ void CustomComboBox::open() {
     cover_->addEventListener(PointerEvent::CLICK, this, &CustomComboBox::close);
     host->addChild(cover_);
 
-    int shown = std::min(rowCount, length());
     double m = wa::COMBO_MARGIN;
+    const int shown = rowsShown(*host, m);
     double listH = shown * rowHeight + 2 * m;
     list_ = std::make_shared<Sprite>();
     list_->setName("comboList");
@@ -148,22 +150,44 @@ void CustomComboBox::open() {
     wa::drawComboBox(graphics(), w_, h_, true);
 }
 
+CustomComboBox::Room CustomComboBox::roomIn(const platform::DisplayObject& rootObj) const {
+    // Everything in the root's units: the box's place and scale there.
+    platform::Matrix toRoot = transformTo(&rootObj);
+    Room r;
+    r.corner = toRoot.apply(platform::Point{0, 0});
+    r.scale = std::max(0.01, toRoot.a);
+    if (auto* lc = dynamic_cast<const LiquidComponent*>(&rootObj)) r.screenH = lc->currentHeight;
+    return r;
+}
+
+int CustomComboBox::rowsShown(const platform::DisplayObject& rootObj, double margin) {
+    const int wanted = std::min(rowCount, length());
+    const Room r = roomIn(rootObj);
+    opensUp_ = false;
+    if (r.screenH <= 0) return wanted;
+    // Below the box, or above it, never over the header's band; where neither
+    // takes the whole list, the side with more room shows what fits and scrolls.
+    auto fit = [&](double room) {
+        return static_cast<int>(std::floor((room / r.scale - 2 * margin) / rowHeight));
+    };
+    const int below = fit(r.screenH - LIST_GAP - (r.corner.y + h_ * r.scale));
+    const int above = fit(r.corner.y - art::header::BAR_HEIGHT - LIST_GAP);
+    if (below >= wanted) return wanted;
+    if (above >= wanted) {
+        opensUp_ = true;
+        return wanted;
+    }
+    opensUp_ = above > below;
+    return std::clamp(std::max(above, below), 1, wanted);
+}
+
 void CustomComboBox::place() {
     auto* rootObj = list_ ? list_->parent() : nullptr;
     if (!rootObj) return;
-    // Everything in the root's units: the box's place and scale there.
-    platform::Matrix toRoot = transformTo(rootObj);
-    platform::Point corner = toRoot.apply(platform::Point{0, 0});
-    double scale = std::max(0.01, toRoot.a);
-    double screenH = 0;
-    if (auto* lc = dynamic_cast<LiquidComponent*>(rootObj)) screenH = lc->currentHeight;
-    list_->setScale(scale);
-    // Below the box, or above it when the screen has no room below.
-    double below = corner.y + h_ * scale;
-    double y = below;
-    double listH = listHeight_ * scale;
-    if (screenH > 0 && below + listH > screenH && corner.y - listH >= 0) y = corner.y - listH;
-    list_->setPosition(corner.x, y);
+    const Room r = roomIn(*rootObj);
+    list_->setScale(r.scale);
+    const double listH = listHeight_ * r.scale;
+    list_->setPosition(r.corner.x, opensUp_ ? r.corner.y - listH : r.corner.y + h_ * r.scale);
 }
 
 void CustomComboBox::close() {
