@@ -92,40 +92,110 @@ void buildHeaderCreate(MovieClip& bar) {
 
 // --- step 1 ---
 
-void buildStep1(MovieClip& step, const Step1Parts& parts) {
-    step.addChild(panelShape("panel", -370, -235, 740, 470));
-    auto title = textField("create1Title", TITLE, -350, -212, 700, 46);
-    step.addChild(title);
+namespace {
 
+// Where step 1's parts stand: side by side on a wide screen, one above the
+// other on a narrow one (where the whole step is then drawn larger).
+struct Step1Layout {
+    platform::Rect panel, title, input;
+    platform::Rect column[2];
+    platform::Point bDraw;
+};
+
+const Step1Layout& step1Layout(bool stacked) {
+    static const Step1Layout wide{{-370, -235, 740, 470},
+                                  {-350, -212, 700, 46},
+                                  {-324, -158, 648, 70},
+                                  {platform::Rect{-330, -62, 320, 146}, platform::Rect{10, -62, 320, 146}},
+                                  {0, 160}};
+    static const Step1Layout tall{{-180, -265, 360, 530},
+                                  {-170, -249, 340, 46},
+                                  {-164, -191, 328, 70},
+                                  {platform::Rect{-170, -105, 340, 120}, platform::Rect{-170, 27, 340, 120}},
+                                  {0, 205}};
+    return stacked ? tall : wide;
+}
+
+constexpr const char* STEP1_BGS[2] = {"create1CategoryBg", "create1SubcategoryBg"};
+constexpr const char* STEP1_LABELS[2] = {"create1Category", "create1Subcategory"};
+constexpr const char* STEP1_COMBOS[2] = {"categoryCombo", "subcategoryCombo"};
+
+}  // namespace
+
+void buildStep1(MovieClip& step, const Step1Parts& parts) {
+    step.addChild(panelShape("panel", 0, 0, 0, 0));
+    step.addChild(textField("create1Title", TITLE, 0, 0, 0, 46));
     auto field = std::make_shared<Sprite>();
     field->setName("inputBg");
-    roundRect(field->graphics(), -324, -158, 648, 70, 16, pal::slateFaint);
-    roundRect(field->graphics(), -320, -154, 640, 62, 14, pal::paper);
     step.addChild(field);
-    auto input = textField("inputBox", {26, pal::slate, true, TextAlign::Center, 0.3}, -308, -150, 616, 54);
+    auto input = textField("inputBox", {26, pal::slate, true, TextAlign::Center, 0.3}, 0, 0, 0, 54);
     input->setType(TextFieldType::Input);
     input->setSelectable(true);
     input->setMaxChars(60);
     input->setText("Write the solution here");
-    centerTextOn(*input, -123);
     step.addChild(input);
-
-    const double colX[2] = {-330, 10};
-    const char* bgNames[2] = {"create1CategoryBg", "create1SubcategoryBg"};
-    const char* labelNames[2] = {"create1Category", "create1Subcategory"};
     const std::shared_ptr<DisplayObject> combos[2] = {parts.categoryCombo, parts.subcategoryCombo};
     for (int i = 0; i < 2; ++i) {
         auto bg = std::make_shared<Sprite>();
-        bg->setName(bgNames[i]);
-        roundRect(bg->graphics(), colX[i], -62, 320, 146, CARD_RADIUS, pal::skyLight);
+        bg->setName(STEP1_BGS[i]);
         step.addChild(bg);
-        auto label = textField(labelNames[i], {20, pal::slate, true, TextAlign::Center, 0.3}, colX[i] + 10, -52, 300,
-                               30);
-        step.addChild(label);
-        place(step, combos[i], colX[i] + 20, -8);
+        step.addChild(textField(STEP1_LABELS[i], {20, pal::slate, true, TextAlign::Center, 0.3}, 0, 0, 0, 30));
+        place(step, combos[i], 0, 0);
     }
-    place(step, parts.bDraw, 0, 160);
+    place(step, parts.bDraw, 0, 0);
+    arrangeStep1(step, false);
 }
+
+void arrangeStep1(MovieClip& step, bool stacked) {
+    const Step1Layout& l = step1Layout(stacked);
+    if (auto* panel = step.child<Sprite>("panel")) {
+        panel->graphics().clear();
+        cardPanel(panel->graphics(), l.panel.x, l.panel.y, l.panel.width, l.panel.height, CARD_RADIUS, pal::white);
+    }
+    if (auto* title = step.child<platform::TextField>("create1Title")) {
+        title->setBoxSize(l.title.width, l.title.height);
+        title->setPosition(l.title.x, l.title.y);
+    }
+    if (auto* field = step.child<Sprite>("inputBg")) {
+        auto& g = field->graphics();
+        g.clear();
+        const auto& r = l.input;
+        roundRect(g, r.x, r.y, r.width, r.height, 16, pal::slateFaint);
+        roundRect(g, r.x + 4, r.y + 4, r.width - 8, r.height - 8, 14, pal::paper);
+    }
+    if (auto* input = step.child<platform::TextField>("inputBox")) {
+        input->setBoxSize(l.input.width - 32, 54);
+        input->setX(l.input.x + 16);
+        centerInput(step);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = l.column[i];
+        if (auto* bg = step.child<Sprite>(STEP1_BGS[i])) {
+            bg->graphics().clear();
+            roundRect(bg->graphics(), c.x, c.y, c.width, c.height, CARD_RADIUS, pal::skyLight);
+        }
+        if (auto* label = step.child<platform::TextField>(STEP1_LABELS[i])) {
+            label->setBoxSize(c.width - 20, 30);
+            label->setPosition(c.x + 10, c.y + 10);
+        }
+        // The drop-down under its label, centred in the column.
+        if (auto* combo = step.getChildByName(STEP1_COMBOS[i])) combo->setPosition(c.x + (c.width - COMBO_WIDTH) / 2, c.y + 54);
+    }
+    if (auto* draw = step.getChildByName("bDraw")) draw->setPosition(l.bDraw.x, l.bDraw.y);
+}
+
+void centerInput(MovieClip& step) {
+    auto* input = step.child<platform::TextField>("inputBox");
+    if (!input) return;
+    double middle = 0;
+    if (auto* field = step.getChildByName("inputBg")) {
+        const auto b = field->getBounds(&step);
+        middle = b.y + b.height / 2;
+    }
+    centerTextOn(*input, middle);
+}
+
+platform::Rect step1Panel(bool stacked) { return step1Layout(stacked).panel; }
 
 // --- step 2 ---
 

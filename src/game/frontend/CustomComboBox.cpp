@@ -82,7 +82,9 @@ void CustomComboBox::showSelection() {
     auto* t = textField();
     if (!t) return;
     const Item* item = selectedItem();
-    t->setText(item ? item->label : prompt_);
+    // A long name shrinks to stay clear of the arrow.
+    const double size = wa::comboFormat().size.value_or(24);
+    art::setFittedText(*t, item ? item->label : prompt_, size, size * 0.6);
     // Three units above the middle, where the type sits best.
     art::centerTextOn(*t, h_ / 2 - 3);
 }
