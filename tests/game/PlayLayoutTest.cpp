@@ -111,6 +111,34 @@ TEST_F(PlayLayoutTest, TheAnswerPanelsHintButtonStaysOnTheScreen) {
     }
 }
 
+// While a hint shows, its bubble above the answer panel takes its share of the
+// room: the card stands above it (on the small phone it lay over the card's
+// bottom strip), and the next riddle has the whole room again.
+TEST_F(PlayLayoutTest, TheCardStandsAboveTheHintBubble) {
+    for (const auto& p : kPresets) {
+        SCOPED_TRACE(p.name);
+        riddlesOf(1);
+        platform::HeadlessHost host(p.w, p.h, p.dpi);
+        auto root = std::make_shared<platform::Sprite>();
+        host.stage().addChild(root);
+        auto section = std::make_shared<PlayProcess>();
+        root->addChild(section);
+        section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+        host.advance(6000);
+        game::Data::data->setHintPoints(100);
+        ASSERT_TRUE(host.tap(*section->solveBox->bHint));
+        host.advance(1500);
+        auto& bubble = *section->solveBox->hintBox;
+        ASSERT_TRUE(bubble.visible());
+        const auto card = section->drawTolvo->card(0)->getBounds(&host.stage());
+        EXPECT_LE(card.bottom(), bubble.getBounds(&host.stage()).top() + 1);
+        EXPECT_GE(card.top(), 0);
+        section.reset();
+        platform::Tweener::main().killAll();
+        game::Data::data.reset();
+    }
+}
+
 // The filter pop-up lies on the screen at every preset, its pointer under the first indicator.
 TEST_F(PlayLayoutTest, TheFilterPopUpFitsTheScreen) {
     riddlesOf(1);

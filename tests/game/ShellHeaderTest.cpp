@@ -299,7 +299,9 @@ TEST_F(ShellHeaderTest, PhoneMenuColumnKeepsClearOfTheExtraBars) {
     for (auto* bar : {static_cast<platform::DisplayObject*>(main->headerFilters.get()),
                       static_cast<platform::DisplayObject*>(main->headerCreate.get())}) {
         SCOPED_TRACE(bar->name());
-        if (!menu().unfolded()) ASSERT_TRUE(host->tap(button("btMas")));
+        if (!menu().unfolded()) {
+            ASSERT_TRUE(host->tap(button("btMas")));
+        }
         ASSERT_TRUE(menu().unfolded());
         ASSERT_FALSE(BotonesHeader::rowLayout(main->currentWidth));
         const auto b = bar->getBounds(&host->stage());

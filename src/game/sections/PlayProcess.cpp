@@ -166,15 +166,9 @@ void PlayProcess::setScreenSize2(int width, int height) {
     };
     const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_, true);
     solveBox->placeHint();
-
-    if (drawTolvo) {
-        const double top = -height / 2.0 + 140;
-        const double bottom = solveBoxPos.y + sb.y;
-        const double room = std::max(1.0, bottom - top);
-        drawTolvo->setY((top + bottom) / 2);
-        // The player fits its whole row, tilt included, into the room it is given.
-        drawTolvo->setVerticalSpace(room);
-    }
+    cardsTop_ = -height / 2.0 + 140;
+    panelTop_ = solveBoxPos.y + sb.y;
+    fitCardRow();
 
     dock(*solved, solvedPos, solvedSlide_, false);
     if (timeStamp) {
@@ -340,6 +334,8 @@ void PlayProcess::showSolveBox() {
         drawTolvo->addEventListener(Event::COMPLETE, solveBox.get(), &SolveBox::showSolveHand);
     }
     solveBox->init();
+    // No hint yet: the cards have their whole room again.
+    fitCardRow();
     solveBox->setPosition(2 * screenWidth() + solveBoxPos.x, solveBoxPos.y);
     solveBox->setVisible(true);
     listenToPanel(true);
@@ -359,7 +355,19 @@ void PlayProcess::hideSolveBox() {
     solveBox->setVisible(false);
 }
 
-void PlayProcess::showHintBox() {}
+void PlayProcess::showHintBox() { fitCardRow(); }
+
+void PlayProcess::fitCardRow() {
+    if (!drawTolvo) return;
+    double bottom = panelTop_;
+    // A hint bubble standing above the answer panel takes its share of the room.
+    if (auto& hint = solveBox->hintBox; hint && hint->parent() == this && hint->visible())
+        bottom = std::min(bottom, hint->getBounds(this).top() - HINT_GAP);
+    const double room = std::max(1.0, bottom - cardsTop_);
+    drawTolvo->setY((cardsTop_ + bottom) / 2);
+    // The player fits its whole row, tilt included, into the room it is given.
+    drawTolvo->setVerticalSpace(room);
+}
 
 void PlayProcess::showNoHintBox() {
     auto* r = dynamic_cast<platform::Container*>(root());
