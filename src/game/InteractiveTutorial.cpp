@@ -239,6 +239,13 @@ void InteractiveTutorial::place() {
         const double a = std::isnan(angle) ? getAngleRadians(d, c) : angle;
         dest = {double(truncated(offx + c.x - DISTANCE * std::cos(a))),
                 double(truncated(offy + c.y - DISTANCE * std::sin(a)))};
+        // The fingertip touches the target's edge, leaving its caption to be read.
+        if (auto* hand = arrow ? arrow->getChildByName("hand") : nullptr; hand && space && t->stage() == space->stage()) {
+            const auto b = t->getBounds(space);
+            const double cx = std::abs(std::cos(a)), sy = std::abs(std::sin(a));
+            const double inside = std::min(cx > 1e-9 ? b.width / 2 / cx : 1e9, sy > 1e-9 ? b.height / 2 / sy : 1e9);
+            hand->setX(std::clamp(DISTANCE - inside + EDGE_TOUCH, art::tutorial::TRACK_END, art::tutorial::FINGERTIP));
+        }
         if (arrow)
             tweener().to(arrow, TURN_TIME, {{Prop::Rotation, a * 180 / M_PI}},
                          {.ease = Ease::QuadOut,

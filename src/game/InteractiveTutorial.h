@@ -30,6 +30,8 @@ public:
     static constexpr int WRAP = 22;
     // How far the bubble stays back from the middle of its target.
     static constexpr double DISTANCE = 210;
+    // How far the fingertip reaches past the edge of the target it points at.
+    static constexpr double EDGE_TOUCH = 6;
     // Units kept free between the bubble and the screen's edges.
     static constexpr double SCREEN_MARGIN = 6;
 

@@ -207,6 +207,28 @@ TEST_F(Bubble, StaysWholeOnTheScreenWithItsHandOnTheTarget) {
     }
 }
 
+// The fingertip touches the target's edge instead of its middle, so the hand
+// leaves a button's caption to be read (it covered the N of NEXT); a button's
+// edge seen from these angles lies within the hand's reach out of the card.
+TEST_F(Bubble, TheFingertipTouchesTheTargetsEdge) {
+    for (double deg : {30.0, 90.0, 135.0, -60.0}) {
+        SCOPED_TRACE(deg);
+        auto t = square(320, 215, 160, 50, "target");
+        root->addChildAt(t, 0);
+        bubble->explain({"page"}, calls.cb(), t.get(), "", 0, 0, deg * M_PI / 180);
+        advance(1700);
+        const auto tip = bubble->arrow->getChildByName("hand")->localToGlobal({0, 0});
+        const auto b = t->getBounds(&host->stage());
+        EXPECT_GE(tip.x, b.left() - 1e-6);
+        EXPECT_LE(tip.x, b.right() + 1e-6);
+        EXPECT_GE(tip.y, b.top() - 1e-6);
+        EXPECT_LE(tip.y, b.bottom() + 1e-6);
+        const double depth = std::min({tip.x - b.left(), b.right() - tip.x, tip.y - b.top(), b.bottom() - tip.y});
+        EXPECT_LE(depth, InteractiveTutorial::EDGE_TOUCH + 1) << "no deeper into the target than a touch";
+        root->removeChild(t.get());
+    }
+}
+
 TEST_F(Bubble, OddWidthTruncatesTheMiddle) {
     host->resize(801, 480);
     bubble->explain({"page"});

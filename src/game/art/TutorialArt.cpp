@@ -16,10 +16,6 @@ using platform::Sprite;
 
 namespace {
 
-// Where the dotted track ends and the hand's cuff begins.
-constexpr double TRACK_END = 164;
-constexpr double FINGERTIP = 218;
-
 std::shared_ptr<Sprite> sprite(const std::string& name) {
     auto s = std::make_shared<Sprite>();
     s->setName(name);
