@@ -168,9 +168,10 @@ void PlayProcess::setScreenSize2(int width, int height) {
     solveBox->placeHint();
     cardsTop_ = -height / 2.0 + 140;
     panelTop_ = solveBoxPos.y + sb.y;
-    fitCardRow();
 
-    dock(*solved, solvedPos, solvedSlide_, false);
+    const auto sd = dock(*solved, solvedPos, solvedSlide_, false);
+    resultTop_ = solvedPos.y + sd.y;
+    fitCardRow();
     if (timeStamp) {
         timeStampPos = {solvedPos.x + (solved->compact ? 185 : 135), solvedPos.y - 73};
         timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
@@ -359,7 +360,8 @@ void PlayProcess::showHintBox() { fitCardRow(); }
 
 void PlayProcess::fitCardRow() {
     if (!drawTolvo) return;
-    double bottom = panelTop_;
+    // The result panel, while it shows, may stand taller than the answer panel.
+    double bottom = solved && solved->visible() ? std::min(panelTop_, resultTop_) : panelTop_;
     // A hint bubble standing above the answer panel takes its share of the room.
     if (auto& hint = solveBox->hintBox; hint && hint->parent() == this && hint->visible())
         bottom = std::min(bottom, hint->getBounds(this).top() - HINT_GAP);
@@ -474,6 +476,7 @@ void PlayProcess::showSolved() {
     solved->setPosition(2 * screenWidth() + solvedPos.x, solvedPos.y);
     solved->init(riddle().child("solution").text().as_string());
     solved->setVisible(true);
+    fitCardRow();
     solved->addEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
     solved->addEventListener(Solved::REPORT_TOLVO, this, &PlayProcess::reportSolved);
     solvedReported_ = false;

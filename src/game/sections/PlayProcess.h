@@ -123,11 +123,12 @@ private:
     void hideTimeStamp();
     // The virtual screen width the panels slide in from and out to.
     double screenWidth() const;
-    // The card row between the filter bar and the answer panel (or the hint bubble above it).
+    // The card row between the filter bar and the answer or result panel (or the hint bubble above it).
     void fitCardRow();
     static constexpr double HINT_GAP = 6;
     double cardsTop_ = 0;
     double panelTop_ = 0;
+    double resultTop_ = 0;
 
     std::uint64_t flowToken_ = 0;
     std::string lastPlayedRiddle_;

@@ -49,6 +49,10 @@ constexpr double LANDSCAPE_PITCH = 124;
 constexpr double PORTRAIT_PITCH = 60;
 constexpr double CARD_REACH = 82;
 constexpr double H1 = art::cardart::HEIGHT;
+// Standing upright the card keeps this far from the top (the header and the
+// create bar under it) and from the bottom (the pile's band).
+constexpr double PORTRAIT_TOP = 136;
+constexpr double PORTRAIT_BOTTOM = 118;
 
 double tilt(double range) { return -range + 2 * range * platform::Random::main().next(); }
 
@@ -466,7 +470,7 @@ void CreateStep2::updateDoneCards(bool animate) {
             const double newest = std::min(112.0, hw - 82 - 0.8 * art::create::DONE_HALF_WIDTH - 62);
             x = newest - PORTRAIT_PITCH * d;
             // Tilted cards stay on the screen.
-            y = hh - 62;
+            y = hh - 66;
             scale = 0.25;
         } else {
             // Four cards fit between the note and the done button, the newest
@@ -560,7 +564,8 @@ void CreateStep2::setScreenSize(int width, int height) {
         maxCardsReachedTxt->gotoAndStop(2);
         bDone->setPosition(hw - 82, hh - 88);
         bDone->setScale(0.8);
-        scale = std::min((height - 210) / H1, (width - 90) / W1);
+        // Between the create bar under the header and the pile's band at the bottom.
+        scale = std::min((height - PORTRAIT_TOP - PORTRAIT_BOTTOM) / H1, (width - 90) / W1);
     } else {
         maxCardsTxt->setPosition(hw - 164, -hh + 125);
         maxCardsTxt->gotoAndStop(1);
@@ -586,7 +591,7 @@ void CreateStep2::setScreenSize(int width, int height) {
     cardToDraw->setScale(scale);
     const double w = W1 * scale, h = H1 * scale;
     if (verticalProportion) {
-        cardToDraw->setPosition(-hw + 10 + w / 2, 10);
+        cardToDraw->setPosition(-hw + 10 + w / 2, (PORTRAIT_TOP - PORTRAIT_BOTTOM) / 2.0);
         bAdd->setPosition(w / 2, cardToDraw->y() + 0.3 * h);
         bAdd->setRotation(90);
     } else {
