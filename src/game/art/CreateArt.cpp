@@ -79,11 +79,11 @@ void buildHeaderCreate(MovieClip& bar) {
     bg2->setName("bg2");
     bar.addChild(bg1);
     bar.addChild(bg2);
-    auto category = textField("categoryBox", {24, pal::white, true, TextAlign::Left, 0.3}, HEADER_TEXT_LEFT, 0, 2000,
+    auto category = textField("categoryBox", BAR_TITLE, HEADER_TEXT_LEFT, 0, 2000,
                               40);
     category->setAutoSize(platform::TextFieldAutoSize::Left);
     centerTextOn(*category, h / 2 - 3);
-    auto title = textField("titleBox", {24, pal::slate, true, TextAlign::Left, 0.3}, HEADER_TEXT_LEFT, 0, 2000, 40);
+    auto title = textField("titleBox", BAR_TITLE.inColor(pal::slate), HEADER_TEXT_LEFT, 0, 2000, 40);
     title->setAutoSize(platform::TextFieldAutoSize::Left);
     centerTextOn(*title, h / 2 - 3);
     bar.addChild(category);
@@ -128,7 +128,7 @@ void buildStep1(MovieClip& step, const Step1Parts& parts) {
     auto field = std::make_shared<Sprite>();
     field->setName("inputBg");
     step.addChild(field);
-    auto input = textField("inputBox", {26, pal::slate, true, TextAlign::Center, 0.3}, 0, 0, 0, 54);
+    auto input = textField("inputBox", PANEL_TEXT, 0, 0, 0, 54);
     input->setType(TextFieldType::Input);
     input->setSelectable(true);
     input->setMaxChars(60);
@@ -139,7 +139,7 @@ void buildStep1(MovieClip& step, const Step1Parts& parts) {
         auto bg = std::make_shared<Sprite>();
         bg->setName(STEP1_BGS[i]);
         step.addChild(bg);
-        step.addChild(textField(STEP1_LABELS[i], {20, pal::slate, true, TextAlign::Center, 0.3}, 0, 0, 0, 30));
+        step.addChild(textField(STEP1_LABELS[i], STEP_LABEL, 0, 0, 0, 30));
         place(step, combos[i], 0, 0);
     }
     place(step, parts.bDraw, 0, 0);
@@ -226,7 +226,7 @@ std::shared_ptr<MovieClip> drawHerePrompt() {
     auto hint = newShape("pencil");
     icon::pencil(hint->graphics(), 0, -40, 90, pal::slateFaint, pal::slateSoft);
     clip->addChild(hint);
-    auto t = textField("create2DrawHere", {40, pal::slateFaint, true, TextAlign::Center, 1}, -160, 20, 320, 56);
+    auto t = textField("create2DrawHere", DRAW_HERE, -160, 20, 320, 56);
     clip->addChild(t);
     return clip;
 }
@@ -245,7 +245,7 @@ std::shared_ptr<MovieClip> note(const std::string& name, Color fill, Color ink, 
     roundRect(port->graphics(), 0, 0, w2, h2, 14, fill);
     clip->placeChild(land, 1, 1);
     clip->placeChild(port, 2, 2);
-    auto txt = textField("txt", {size, ink, true, TextAlign::Center, 0.3}, 6, 6, w1 - 12, h1 - 12, true);
+    auto txt = textField("txt", PANEL_TEXT.sized(size).inColor(ink), 6, 6, w1 - 12, h1 - 12, true);
     clip->placeChild(txt, 1, 2);
     clip->addKeyframe(txt.get(), 1, {.x = 6, .y = 6, .scaleX = 1, .scaleY = 1});
     clip->addKeyframe(txt.get(), 2, {.x = 6, .y = 6, .scaleX = (w2 - 12) / (w1 - 12), .scaleY = (w2 - 12) / (w1 - 12)});
@@ -269,7 +269,7 @@ std::shared_ptr<MovieClip> maxCardsReachedNote() {
     cardPanel(port->graphics(), -200, -60, 400, 120, CARD_RADIUS, pal::yellow);
     clip->placeChild(land, 1, 1);
     clip->placeChild(port, 2, 2);
-    auto txt = textField("txt", {26, pal::slate, true, TextAlign::Center, 0.3}, -150, -30, 300, 60, true);
+    auto txt = textField("txt", PANEL_TEXT, -150, -30, 300, 60, true);
     clip->placeChild(txt, 1, 2);
     clip->addKeyframe(txt.get(), 1, {.x = -150});
     clip->addKeyframe(txt.get(), 2, {.x = -180});
@@ -284,7 +284,7 @@ std::shared_ptr<MovieClip> afterCardPanel(const std::shared_ptr<DisplayObject>& 
     // The two buttons stand a clear finger's gap apart, so a tap meant for one
     // never lands on the other.
     clip->addChild(panelShape("panel", -230, -120, 460, 280));
-    auto box = textField("box", {26, pal::slate, true, TextAlign::Center, 0.3}, -210, -100, 420, 100, true);
+    auto box = textField("box", PANEL_TEXT, -210, -100, 420, 100, true);
     clip->addChild(box);
     place(*clip, bCard, 0, 30);
     place(*clip, bFinish, 0, 116);
@@ -395,7 +395,7 @@ std::shared_ptr<MovieClip> publishPanel(const std::string& name,
     cardPanel(small->graphics(), -450, 0, 900, 236, CARD_RADIUS, pal::paper);
     panel->placeChild(normal, 1, 1);
     panel->placeChild(small, 2, 2);
-    auto box = textField("box", {21, pal::slate, true, TextAlign::Center, 0.3}, -310, 10, 620, 76, true);
+    auto box = textField("box", PANEL_TEXT.sized(21), -310, 10, 620, 76, true);
     panel->placeChild(box, 1, 2);
     panel->addKeyframe(box.get(), 1, {.x = -310, .y = 10, .scaleX = 1, .scaleY = 1});
     panel->addKeyframe(box.get(), 2, {.x = -434, .y = 8, .scaleX = 1.4, .scaleY = 1.4});
@@ -449,7 +449,7 @@ void buildStep3(MovieClip& step, const Step3Parts& parts) {
     });
     titleBg->setName("titleBoxBg");
     step.placeChild(titleBg, 1, 2);
-    auto title = textField("titleBox", {26, pal::white, true, TextAlign::Center, 0.3}, -TITLE_MAX_WIDTH / 2, 0,
+    auto title = textField("titleBox", PANEL_TEXT.inColor(pal::white), -TITLE_MAX_WIDTH / 2, 0,
                            TITLE_MAX_WIDTH, 40);
     step.placeChild(title, 1, 2);
 

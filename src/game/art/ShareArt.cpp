@@ -109,13 +109,13 @@ void fillSite(MovieClip& b, const Look& look) {
     button::fillRound(b, look.color, R, [&look](Graphics& g, double, double, double s) { look.draw(g, s); }, R * 1.9);
     if (look.glyph) {
         const double size = std::string_view(look.glyph).size() > 2 ? 26 : 40;
-        auto glyph = textField("glyph", {size, pal::white, true, TextAlign::Center, 0}, -R, 0, 2 * R, R);
+        auto glyph = textField("glyph", DIGIT.sized(size), -R, 0, 2 * R, R);
         glyph->setText(look.glyph);
         centerTextOn(*glyph, -3);
         b.addChild(glyph);
     }
     // Narrower than the step between two sites, so no two buttons share a point.
-    auto caption = textField("label", {15, pal::slate, true, TextAlign::Center, 0.2}, -LABEL_W / 2, R + 8, LABEL_W, 24);
+    auto caption = textField("label", SMALL_CAPTION, -LABEL_W / 2, R + 8, LABEL_W, 24);
     setFittedText(*caption, look.caption, 15, 11);
     b.addChild(caption);
 }
@@ -131,7 +131,7 @@ std::shared_ptr<MovieClip> linkField() {
     circle(g, px + 26, 0, 26, pal::blue);
     roundRect(g, px + 14, -14, 20, 24, 4, pal::white, 0.6);
     roundRect(g, px + 20, -8, 20, 24, 4, pal::white);
-    auto url = textField("tolvoUrl", {22, pal::blue, true, TextAlign::Center, 0}, -FIELD_W / 2 + 24, 0,
+    auto url = textField("tolvoUrl", LINK, -FIELD_W / 2 + 24, 0,
                          FIELD_W - 110, FIELD_H);
     url->setText("http://");
     centerTextOn(*url, 0);

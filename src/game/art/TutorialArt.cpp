@@ -84,7 +84,7 @@ void buildBubble(platform::MovieClip& bubble) {
     bubble.addChild(background);
 
     auto holder = sprite("holder");
-    auto message = textField("message", {20, p::slate, true, platform::TextAlign::Center, 0}, -TEXT_WIDTH / 2, 0,
+    auto message = textField("message", BUBBLE_TEXT, -TEXT_WIDTH / 2, 0,
                              TEXT_WIDTH, 240, true);
     message->setMouseEnabled(false);
     holder->addChild(message);
