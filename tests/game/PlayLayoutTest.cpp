@@ -51,6 +51,15 @@ protected:
         data->setFilterArray({true, false, false});
         ++made_;
     }
+    // The section alone on the host's stage, centred as the main class places it.
+    static std::shared_ptr<PlayProcess> playOn(platform::HeadlessHost& host) {
+        auto root = std::make_shared<platform::Sprite>();
+        host.stage().addChild(root);
+        auto section = std::make_shared<PlayProcess>();
+        root->addChild(section);
+        section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+        return section;
+    }
     int made_ = 0;
 };
 
@@ -62,11 +71,7 @@ TEST_F(PlayLayoutTest, TheCardRowFitsThePlayAreaAtEveryPreset) {
             SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(n) + " cards");
             riddlesOf(n);
             platform::HeadlessHost host(p.w, p.h, p.dpi);
-            auto root = std::make_shared<platform::Sprite>();
-            host.stage().addChild(root);
-            auto section = std::make_shared<PlayProcess>();
-            root->addChild(section);
-            section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+            auto section = playOn(host);
             for (int t = 0; t < 20000 && section->drawTolvo->currCard() < n; t += 50) host.advance(50);
             host.advance(800);  // the last card's move into the row
             ASSERT_EQ(section->drawTolvo->currCard(), n);
@@ -95,11 +100,7 @@ TEST_F(PlayLayoutTest, TheAnswerPanelsHintButtonStaysOnTheScreen) {
     for (const auto& p : {Preset{"window", 1000, 700, 160}, kPresets[0], kPresets[1], kPresets[2]}) {
         SCOPED_TRACE(p.name);
         platform::HeadlessHost host(p.w, p.h, p.dpi);
-        auto root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
-        auto section = std::make_shared<PlayProcess>();
-        root->addChild(section);
-        section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+        auto section = playOn(host);
         host.advance(4000);
         ASSERT_TRUE(section->solveBox->visible());
         const auto hint = section->solveBox->bHint->getBounds(&host.stage());
@@ -119,11 +120,7 @@ TEST_F(PlayLayoutTest, TheCardStandsAboveTheHintBubble) {
         SCOPED_TRACE(p.name);
         riddlesOf(1);
         platform::HeadlessHost host(p.w, p.h, p.dpi);
-        auto root = std::make_shared<platform::Sprite>();
-        host.stage().addChild(root);
-        auto section = std::make_shared<PlayProcess>();
-        root->addChild(section);
-        section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+        auto section = playOn(host);
         host.advance(6000);
         game::Data::data->setHintPoints(100);
         ASSERT_TRUE(host.tap(*section->solveBox->bHint));
