@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "riddle/BatchRequest.h"
+
 namespace server {
 
 class GameStore;
@@ -18,7 +20,7 @@ class Gateway {
 public:
     static constexpr std::size_t kDefaultMaxBody = 1u << 20;
     static constexpr int kBatchSize = 50;  // riddles per "Main/get_tolvos"
-    static constexpr std::size_t kMaxIdList = 5000;
+    static constexpr std::size_t kMaxIdList = riddle::BatchRequest::MAX_IDS;
 
     struct Reply {
         int status = 200;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataFixture.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/DrawTolvo.h"
@@ -53,7 +54,7 @@ protected:
     }
     // The section alone on the host's stage, centred as the main class places it.
     static std::shared_ptr<PlayProcess> playOn(platform::HeadlessHost& host) {
-        auto root = std::make_shared<platform::Sprite>();
+        auto root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
         auto section = std::make_shared<PlayProcess>();
         root->addChild(section);

@@ -20,13 +20,21 @@ public:
     void goToLanguageScreen() override { calls.push_back("language"); }
     void resetData() override { calls.push_back("reset"); }
     void restartCreate() override { calls.push_back("restartCreate"); }
-    std::shared_ptr<game::InteractiveTutorial> getTutorial() override { return nullptr; }
-    void removeTutorial() override {}
+    std::shared_ptr<game::InteractiveTutorial> getTutorial(const game::LiquidComponent&) override { return nullptr; }
+    void removeTutorial(const game::LiquidComponent&) override {}
     const platform::NumberFormat& numberFormat() const override { return format; }
     double screenWidth() const override { return width_; }
     double screenHeight() const override { return height_; }
+    // Pop-ups go on `overlay` when the test names one.
+    platform::Container* overlayLayer() override { return overlay; }
+    void liftForKeyboard(double dy) override {
+        lifts.push_back(dy);
+        calls.push_back("lift");
+    }
 
     std::vector<std::string> calls;
+    std::vector<double> lifts;
+    platform::Container* overlay = nullptr;
     platform::NumberFormat format = game::countFormat();
 
 private:

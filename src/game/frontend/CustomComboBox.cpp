@@ -97,8 +97,7 @@ void CustomComboBox::toggle() {
 }
 
 void CustomComboBox::open() {
-    auto* rootObj = root();
-    auto* host = dynamic_cast<platform::Container*>(rootObj);
+    auto* host = popUpLayer(*this);
     if (!host || isOpen() || items_.empty()) return;
 
     cover_ = std::make_shared<Sprite>();
@@ -152,13 +151,18 @@ void CustomComboBox::open() {
     wa::drawComboBox(graphics(), w_, h_, true);
 }
 
-CustomComboBox::Room CustomComboBox::roomIn(const platform::DisplayObject& rootObj) const {
-    // Everything in the root's units: the box's place and scale there.
-    platform::Matrix toRoot = transformTo(&rootObj);
+CustomComboBox::Room CustomComboBox::roomIn(const platform::DisplayObject& layer) const {
+    // Everything in the pop-up layer's units: the box's place and scale there, and
+    // the screen's lower edge and the header band's there.
+    platform::Matrix toLayer = transformTo(&layer);
     Room r;
-    r.corner = toRoot.apply(platform::Point{0, 0});
-    r.scale = std::max(0.01, toRoot.a);
-    if (auto* lc = dynamic_cast<const LiquidComponent*>(&rootObj)) r.screenH = lc->currentHeight;
+    r.corner = toLayer.apply(platform::Point{0, 0});
+    r.scale = std::max(0.01, toLayer.a);
+    if (auto* s = stage()) {
+        r.screenH = layer.globalToLocal({0, double(s->stageHeight())}).y;
+        // The layer is laid out in the screen's units, as the header is.
+        r.headerBottom = layer.globalToLocal({0, 0}).y + art::header::BAR_HEIGHT;
+    }
     return r;
 }
 
@@ -172,8 +176,8 @@ int CustomComboBox::rowsShown(const platform::DisplayObject& rootObj, double mar
     auto fit = [&](double room) {
         return static_cast<int>(std::floor((room / r.scale - 2 * margin) / rowHeight));
     };
-    const int below = fit(r.screenH - LIST_GAP - (r.corner.y + h_ * r.scale));
-    const int above = fit(r.corner.y - art::header::BAR_HEIGHT - LIST_GAP);
+    const int below = fit(r.screenH - LIST_GAP * r.scale - (r.corner.y + h_ * r.scale));
+    const int above = fit(r.corner.y - r.headerBottom - LIST_GAP * r.scale);
     if (below >= wanted) return wanted;
     if (above >= wanted) {
         opensUp_ = true;
@@ -184,9 +188,9 @@ int CustomComboBox::rowsShown(const platform::DisplayObject& rootObj, double mar
 }
 
 void CustomComboBox::place() {
-    auto* rootObj = list_ ? list_->parent() : nullptr;
-    if (!rootObj) return;
-    const Room r = roomIn(*rootObj);
+    auto* layer = list_ ? list_->parent() : nullptr;
+    if (!layer) return;
+    const Room r = roomIn(*layer);
     list_->setScale(r.scale);
     const double listH = listHeight_ * r.scale;
     list_->setPosition(r.corner.x, opensUp_ ? r.corner.y - listH : r.corner.y + h_ * r.scale);

@@ -19,7 +19,7 @@ class CustomCellRenderer;
 
 // The game's drop-down picker: a closed box showing the selection (or the
 // prompt) that opens a list of at most 10 rows of 48 units above everything,
-// on the display root. Picking a row selects it, closes the list and sends
+// on the pop-up layer. Picking a row selects it, closes the list and sends
 // CHANGE when the selection changed.
 class CustomComboBox : public platform::Sprite {
 public:
@@ -76,13 +76,14 @@ private:
     // Units kept free between an open list and the screen's bottom or the header.
     static constexpr double LIST_GAP = 6;
     struct Room {
-        platform::Point corner;  // the box's top left in the root's units
-        double scale = 1;        // the box's scale there
-        double screenH = 0;      // the screen's height in those units, 0 when unknown
+        platform::Point corner;   // the box's top left in the pop-up layer's units
+        double scale = 1;         // the box's scale there
+        double screenH = 0;       // the screen's lower edge there, 0 when unknown
+        double headerBottom = 0;  // the header band's lower edge there
     };
-    Room roomIn(const platform::DisplayObject& rootObj) const;
+    Room roomIn(const platform::DisplayObject& layer) const;
     // How many rows the list shows, and on which side of the box it opens.
-    int rowsShown(const platform::DisplayObject& rootObj, double margin);
+    int rowsShown(const platform::DisplayObject& layer, double margin);
     platform::WeakRef resizeStage_;
 };
 

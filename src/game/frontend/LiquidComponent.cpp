@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "game/frontend/ScreenInfo.h"
+#include "game/frontend/SectionHost.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 
@@ -18,6 +19,27 @@ namespace game {
 using platform::Event;
 using platform::Rect;
 using platform::Stage;
+
+platform::WorkGuard workGuardOf(const platform::DisplayObject& object) {
+    platform::WorkGuard guard;
+    for (const platform::DisplayObject* o = &object; o; o = o->parent())
+        if (auto* c = dynamic_cast<const LiquidComponent*>(o)) guard.within(c->scope_);
+    return guard;
+}
+
+platform::Tweens tweensOf(const platform::DisplayObject& object) {
+    return platform::Tweens(platform::Tweener::main(), workGuardOf(object));
+}
+
+platform::WorkScope& LiquidComponent::workScope() { return scope_; }
+
+platform::Tweens LiquidComponent::tweens() const { return tweensOf(*this); }
+
+platform::Tweens LiquidComponent::tweens(const platform::WorkScope& inner) const {
+    auto guard = workGuardOf(*this);
+    guard.within(inner);
+    return platform::Tweens(platform::Tweener::main(), std::move(guard));
+}
 
 LiquidComponent::LiquidComponent(int totalFrames) : platform::MovieClip(totalFrames) {
     auto screen = ScreenInfo::current();
@@ -77,7 +99,8 @@ void LiquidComponent::layout() {
     double p = densityRatio(ScreenInfo::current().dpi, onSmallScreen);
     currentWidth = static_cast<std::int32_t>(std::trunc(w / p));
     currentHeight = static_cast<std::int32_t>(std::trunc(h / p));
-    if (auto* r = root()) r->setScale(p);
+    // Only the display root scales: its children are then in virtual units.
+    if (parent() == s) setScale(p);
     rootScaleFactor = p;
     try {
         setScreenSize(currentWidth, currentHeight);
@@ -89,6 +112,22 @@ void LiquidComponent::layout() {
 }
 
 void LiquidComponent::setScreenSize(int, int) {}
+
+SectionHost* hostOf(const platform::DisplayObject& o) {
+    for (const platform::DisplayObject* p = &o; p; p = p->parent())
+        if (const auto* c = dynamic_cast<const LiquidComponent*>(p); c && c->host()) return c->host();
+    return nullptr;
+}
+
+platform::Container* popUpLayer(platform::DisplayObject& owner) {
+    Stage* s = owner.stage();
+    if (!s) return nullptr;
+    if (auto* h = hostOf(owner))
+        if (auto* layer = h->overlayLayer()) return layer;
+    // Alone on the display, the owner is the root and holds its pop-ups itself.
+    if (owner.parent() == s) return dynamic_cast<platform::Container*>(&owner);
+    return owner.parent();
+}
 
 void LiquidComponent::center(int width, int height) { setPosition(width / 2.0, height / 2.0); }
 

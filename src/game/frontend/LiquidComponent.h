@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/core/WorkScope.h"
 #include "platform/display/MovieClip.h"
+#include "platform/tween/Tweens.h"
 
 namespace platform {
+class Container;
+class DisplayObject;
 class Stage;
 }
 
@@ -13,10 +18,17 @@ namespace game {
 
 class SectionHost;
 
+// The scopes `object` lies in now, itself included: those of every component
+// on its way up the display tree.
+platform::WorkGuard workGuardOf(const platform::DisplayObject& object);
+// Tweens and delayed calls that end with those scopes.
+platform::Tweens tweensOf(const platform::DisplayObject& object);
+
 // The base of every screen, panel and bar: one device-independent unit and one
 // layout hook. While on the display, every addition and every stage resize
-// computes the virtual screen size (stage pixels / density ratio), scales the
-// display root by that ratio and calls setScreenSize with the virtual size.
+// computes the virtual screen size (stage pixels / density ratio) and calls
+// setScreenSize with it. The one that is the display root (the main class, or
+// a test's root) scales itself by that ratio; no other touches the root.
 class LiquidComponent : public platform::MovieClip {
 public:
     static constexpr double SMALL_SCREEN_THRESHOLD = 12;  // cm of diagonal
@@ -58,6 +70,14 @@ public:
     SectionHost* host() const { return host_; }
     void setHost(SectionHost* h) { host_ = h; }
 
+    // This component's own span for deferred work (a section's is opened and
+    // closed by the application as it comes and goes).
+    platform::WorkScope& workScope();
+    // Tweens and delayed calls that end with this component's scope and with
+    // the scopes of the components it lies in; `inner` narrows them further.
+    platform::Tweens tweens() const;
+    platform::Tweens tweens(const platform::WorkScope& inner) const;
+
 protected:
     // The drawn extent at scale 1 in the parent's space, ignoring getBounds overrides.
     platform::Rect drawnSizeAtScaleOne();
@@ -68,9 +88,21 @@ private:
     void onRemovedFromStage();
     void layout();
 
+    friend platform::WorkGuard workGuardOf(const platform::DisplayObject& object);
+    platform::WorkScope scope_;
     platform::WeakRef listenedStage_;
     bool attached_ = false;
     SectionHost* host_ = nullptr;
 };
+
+// The host of the nearest component from `o` up (itself first) that was given
+// one, so a panel or a widget inside a section finds its section's; null when
+// none was (a test building a screen alone).
+SectionHost* hostOf(const platform::DisplayObject& o);
+
+// Where a pop-up of `owner` goes: the host's overlay layer, or, without one,
+// the owner's own parent (over the owner and its siblings), or the owner itself
+// when it is the display root; null off the display.
+platform::Container* popUpLayer(platform::DisplayObject& owner);
 
 }  // namespace game

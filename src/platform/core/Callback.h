@@ -8,6 +8,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/WorkScope.h"
 
 namespace platform {
 
@@ -54,16 +55,26 @@ public:
         c.invoke_ = [f = std::move(f)](Event*) { f(); };
         return c;
     }
-    // A call of the owner's member function `fn` with its arguments bound in
-    // `f`: it has the identity of `fn`, so it can be found and cancelled as such.
-    template <class T, class F>
-        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<F>
-    static Callback calling(T* owner, F fn, std::function<void()> f) {
+    // A call of the owner's member function `fn` with `args` bound (copied now):
+    // it has the identity of `fn`, so it can be found and cancelled as such, and
+    // the member named is the one that runs.
+    template <class T, class Base, class... Params, class... Args>
+        requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T> &&
+                 std::is_invocable_v<void (Base::*)(Params...), T*, const std::decay_t<Args>&...>
+    static Callback bind(T* owner, void (Base::*fn)(Params...), Args&&... args) {
         Callback c;
         c.key_ = makeKey(owner, fn);
         c.ref_ = WeakRef(owner);
-        c.invoke_ = [f = std::move(f)](Event*) { f(); };
+        c.invoke_ = [owner, fn, ... bound = std::decay_t<Args>(std::forward<Args>(args))](Event*) {
+            (owner->*fn)(bound...);
+        };
         return c;
+    }
+    // The identity of calls of the owner's member function `fn`, whatever their bound arguments.
+    template <class T, class Base, class... Params>
+        requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T>
+    static CallbackKey keyOf(T* owner, void (Base::*fn)(Params...)) {
+        return makeKey(owner, fn);
     }
     static Callback keyedEvent(const Object* owner, const void* key, std::function<void(Event&)> f) {
         Callback c = withKey(owner, key, typeid(Event));
@@ -75,11 +86,19 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(invoke_); }
     const CallbackKey& key() const { return key_; }
-    bool alive() const { return invoke_ && (!hasOwner_ || !ref_.expired()); }
+    bool alive() const { return invoke_ && (!hasOwner_ || !ref_.expired()) && guard_.alive(); }
+
+    // The same work, ending also with the guard's scopes.
+    Callback within(const WorkGuard& guard) const {
+        Callback c = *this;
+        c.guard_.within(guard);
+        return c;
+    }
+    const WorkGuard& guard() const { return guard_; }
 
     // Runs the work if its owner still exists; the owner is kept alive meanwhile.
     void operator()(Event* e = nullptr) const {
-        if (!invoke_) return;
+        if (!invoke_ || !guard_.alive()) return;
         if (!hasOwner_) {
             invoke_(e);
             return;
@@ -115,6 +134,7 @@ private:
     CallbackKey key_;
     WeakRef ref_;
     bool hasOwner_ = true;
+    WorkGuard guard_;
     std::function<void(Event*)> invoke_;
 };
 

@@ -40,7 +40,6 @@ using platform::Tweener;
 
 namespace {
 
-Tweener& tweener() { return Tweener::main(); }
 
 constexpr double W1 = art::cardart::WIDTH;
 // The pile: steps between its cards, and how far a tilted card at full pile
@@ -196,6 +195,7 @@ void CreateStep2::init() {
     setNoteText(afterCard->child<TextField>("box"), "create2CardAdded");
     drawHere->setAlpha(0);
     maxCardsReachedTxt->setAlpha(0);
+    drawingFull_ = false;
     doneList.clear();
     currCard = 0;
     cardToDelete = nullptr;
@@ -210,7 +210,7 @@ void CreateStep2::init() {
         hideNow(o);
     bAdd->setMouseEnabled(false);
     wireAfterCard(false);
-    tweener().killTweensOf(afterCard);
+    tweens().killTweensOf(afterCard);
     afterCard->setVisible(false);
     setPaletteOpaque(true);
 }
@@ -226,7 +226,7 @@ bool CreateStep2::cardOnSurface() const { return cardComing_ || cardToDraw->visi
 void CreateStep2::selectAnotherCard() {
     setPaletteOpaque(true);
     wireAfterCard(false);
-    tweener().killTweensOf(afterCard);
+    tweens().killTweensOf(afterCard);
     afterCard->setVisible(false);
     ++currCard;
     putNewCard();
@@ -270,14 +270,19 @@ void CreateStep2::startDrawing(PointerEvent& e) {
     auto* s = stage();
     if (!s) return;
     if (removeButton->parent()) hideRemoveButton();
+    const Point p0 = StrokeCapture::within(cardToDraw->globalToLocal(e.stagePoint()));
+    const std::uint32_t color =
+        Constants::swatches[static_cast<std::size_t>(Data::data ? Data::data->currSwatch() : 0)].color;
+    // A full drawing takes no new stroke; the player can still add the card and finish.
+    if (!capture.begin(color, p0, drawingRoom())) {
+        showDrawingFull();
+        return;
+    }
     isDrawing = true;
     hideNow(bAdd);
     bAdd->setMouseEnabled(false);
     if (drawHere->alpha() > 0) fade(drawHere, 0, 0.25);
 
-    const Point p0 = cardToDraw->globalToLocal(e.stagePoint());
-    const std::uint32_t color =
-        Constants::swatches[static_cast<std::size_t>(Data::data ? Data::data->currSwatch() : 0)].color;
     strokeShape_ = std::make_shared<platform::Shape>();
     auto& g = strokeShape_->graphics();
     g.noLine();
@@ -287,7 +292,6 @@ void CreateStep2::startDrawing(PointerEvent& e) {
     g.lineStyle(grosorPincel, color, 1, platform::CapsStyle::Round, platform::JointStyle::Round);
     g.moveTo(p0.x, p0.y);
     liveStroke->addChild(strokeShape_);
-    capture.begin(color, p0);
 
     // A lift anywhere ends the stroke, and so does losing the app's focus.
     s->addEventListener(PointerEvent::MOUSE_UP, this, &CreateStep2::stopDrawing);
@@ -301,7 +305,33 @@ void CreateStep2::startDrawing(PointerEvent& e) {
 void CreateStep2::drawing() {
     if (!isDrawing || !capture.active()) return;
     const Point p = pointerOnCard();
-    if (capture.tick(p) && strokeShape_) strokeShape_->graphics().lineTo(p.x, p.y);
+    if (capture.tick(p)) {
+        const Point at = StrokeCapture::within(p);
+        if (strokeShape_) strokeShape_->graphics().lineTo(at.x, at.y);
+    } else if (capture.full()) {
+        showDrawingFull();
+    }
+}
+
+std::size_t CreateStep2::drawingRoom() const {
+    // The drawing as it would be with this card added last: the cards before, an "X", this card's strokes, a "B".
+    std::size_t used = CreatedCard::drawingOf(doneList).size() + (doneList.empty() ? 0 : 1);
+    if (const auto card = riddle::DrawingString::writeCard(datos); !card.empty()) used += card.size() + 1;
+    return used < riddle::Limits::DRAWING_BYTES ? riddle::Limits::DRAWING_BYTES - used : 0;
+}
+
+void CreateStep2::showDrawingFull() {
+    if (drawingFull_) return;
+    drawingFull_ = true;
+    maxCardsReachedTxt->setVisible(true);
+    fade(maxCardsReachedTxt, 1, 0.5);
+}
+
+void CreateStep2::roomAgain() {
+    if (!drawingFull_) return;
+    drawingFull_ = false;
+    // The note stays while the pile is full of cards.
+    if (static_cast<int>(doneList.size()) < maxCards && maxCardsReachedTxt->alpha() > 0) fade(maxCardsReachedTxt, 0, 0.5);
 }
 
 void CreateStep2::stopSampling() {
@@ -337,6 +367,7 @@ void CreateStep2::undo() {
     if (creatingGraphics->numChildren() > 0) creatingGraphics->removeChildAt(creatingGraphics->numChildren() - 1);
     if (!datos.empty()) datos.pop_back();
     --trazoActual;
+    roomAgain();
     if (creatingGraphics->numChildren() == 0) {
         fade(bUndo, 0, 0.3);
         fade(bAdd, 0, 0.3);
@@ -399,28 +430,28 @@ void CreateStep2::showDeleteCard(PointerEvent& e) {
     auto* mini = dynamic_cast<MiniCard*>(e.currentTarget());
     if (!mini) return;
     cardToDelete = mini;
-    tweener().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
-    tweener().killTweensOf(removeButton);
+    tweens().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
+    tweens().killTweensOf(removeButton);
     removeButton->setMouseEnabled(true);
     removeButton->setPosition(mini->x() - 60, mini->y() - 60);
     removeButton->setScale(0.25);
     removeButton->setAlpha(0);
     removeButton->addEventListener(PointerEvent::CLICK, this, &CreateStep2::deleteCard);
     addChild(removeButton);
-    tweener().to(removeButton, 0.3, {{Prop::Scale, 1}, {Prop::Alpha, 1}}, {.ease = Ease::CubicOut});
-    tweener().delayedCall(3, this, &CreateStep2::hideRemoveButton);
+    tweens().to(removeButton, 0.3, {{Prop::Scale, 1}, {Prop::Alpha, 1}}, {.ease = Ease::CubicOut});
+    tweens().delayedCall(3, this, &CreateStep2::hideRemoveButton);
 }
 
 void CreateStep2::hideRemoveButton() {
-    tweener().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
+    tweens().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
     removeButton->setMouseEnabled(false);
-    tweener().to(removeButton, 0.25, {{Prop::Y, removeButton->y() + 7}, {Prop::Scale, 0.25}, {Prop::Alpha, 0}},
+    tweens().to(removeButton, 0.25, {{Prop::Y, removeButton->y() + 7}, {Prop::Scale, 0.25}, {Prop::Alpha, 0}},
                  {.ease = Ease::CubicIn, .overwrite = true, .onComplete = Callback(this, &CreateStep2::removeRemoveButton)});
 }
 
 void CreateStep2::removeRemoveButton() {
-    tweener().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
-    tweener().killTweensOf(removeButton);
+    tweens().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
+    tweens().killTweensOf(removeButton);
     removeButton->removeEventListener(PointerEvent::CLICK, this, &CreateStep2::deleteCard);
     if (auto* p = removeButton->parent()) p->removeChild(removeButton.get());
 }
@@ -434,10 +465,11 @@ void CreateStep2::deleteCard() {
     std::erase_if(doneList, [number](const auto& c) { return c->number == number; });
     mini->setMouseEnabled(false);
     mini->removeEventListener(PointerEvent::CLICK, this, &CreateStep2::showDeleteCard);
-    tweener().to(mini, 0.25, {{Prop::Scale, 0.1}, {Prop::Alpha, 0}},
+    tweens().to(mini, 0.25, {{Prop::Scale, 0.1}, {Prop::Alpha, 0}},
                  {.ease = Ease::CubicIn,
                   .overwrite = true,
                   .onComplete = Callback::keyed(this, mini, [this, mini] { removeMiniCard(mini); })});
+    drawingFull_ = false;
     if (maxCardsReachedTxt->alpha() > 0) fade(maxCardsReachedTxt, 0, 0.5);
     if (doneList.size() == static_cast<std::size_t>(maxCards - 1) && !afterCard->visible() && !cardOnSurface())
         selectAnotherCard();
@@ -453,7 +485,7 @@ void CreateStep2::done() {
     if (doneList.empty() || isDrawing) return;
     setPaletteOpaque(true);
     wireAfterCard(false);
-    tweener().killTweensOf(afterCard);
+    tweens().killTweensOf(afterCard);
     afterCard->setVisible(false);
     if (Data::data) Data::data->createdCards = doneList;
     dispatchEvent(Event::COMPLETE);
@@ -489,10 +521,10 @@ void CreateStep2::updateDoneCards(bool animate) {
         // A card on its way out keeps shrinking.
         if (!card->mouseEnabled()) continue;
         if (animate)
-            tweener().to(card, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Scale, scale}, {Prop::Rotation, r}},
+            tweens().to(card, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Scale, scale}, {Prop::Rotation, r}},
                          {.ease = Ease::CubicInOut, .overwrite = true});
         else {
-            tweener().killTweensOf(card);
+            tweens().killTweensOf(card);
             card->setPosition(x, y);
             card->setScale(scale);
             card->setRotation(r);
@@ -512,10 +544,10 @@ void CreateStep2::setPaletteOpaque(bool on) {
 }
 
 void CreateStep2::openSwatches() {
-    auto* r = dynamic_cast<platform::Container*>(root());
-    if (!r || r == this || paletteInStep) return;
-    r->addChild(swatchesCover);
-    r->addChild(swatches);
+    auto* layer = popUpLayer(*this);
+    if (!layer || layer == this || paletteInStep) return;
+    layer->addChild(swatchesCover);
+    layer->addChild(swatches);
 }
 
 void CreateStep2::closeSwatches() {
@@ -529,7 +561,7 @@ bool CreateStep2::swatchesOpen() const { return swatchesCover->parent() != nullp
 void CreateStep2::updateSwatchButtonColor() {
     if (auto* border = bSwatches->child<MovieClip>("swatchBorder")) border->gotoAndStop(2);
     const int n = Data::data ? Data::data->currSwatch() : 0;
-    tweener().to(bSwatches->getChildByName("bgSwatch"), 0.1, {{Prop::Tint, 1}},
+    tweens().to(bSwatches->getChildByName("bgSwatch"), 0.1, {{Prop::Tint, 1}},
                  {.tintColor = Constants::swatches[static_cast<std::size_t>(n)].color});
 }
 
@@ -640,11 +672,11 @@ void CreateStep2::fade(DisplayObject* o, double alpha, double seconds, double de
     if (alpha > 0) o->setVisible(true);
     platform::TweenOptions opt{.ease = Ease::QuadOut, .delay = delay, .overwrite = true};
     if (alpha <= 0) opt.onComplete = Callback::keyed(this, o, [o] { o->setVisible(false); });
-    tweener().to(o, seconds, {{Prop::Alpha, alpha}}, opt);
+    tweens().to(o, seconds, {{Prop::Alpha, alpha}}, opt);
 }
 
 void CreateStep2::hideNow(DisplayObject* o) {
-    tweener().killTweensOf(o);
+    tweens().killTweensOf(o);
     o->setAlpha(0);
     o->setVisible(false);
 }

@@ -11,7 +11,7 @@
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/frontend/SectionHost.h"
 #include "game/sections/create/MiniCard.h"
-#include "game/sections/create/PublishDocument.h"
+#include "riddle/PublishDocument.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
 #include "platform/core/Random.h"
@@ -20,6 +20,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
+#include "platform/net/RemotingConnection.h"
 #include "platform/tween/Tweener.h"
 
 namespace game {
@@ -30,10 +31,10 @@ using platform::MovieClip;
 using platform::PointerEvent;
 using platform::TextField;
 using platform::Tweener;
+using riddle::PublishDocument;
 
 namespace {
 
-const int kPauseKey = 0;
 
 std::shared_ptr<MultiLanguageButton> captioned(const char* name) {
     auto b = std::make_shared<MultiLanguageButton>();
@@ -100,7 +101,7 @@ void CreateStep3::init() {
     // A new review: answers of an earlier publish no longer change the panel.
     ++token_;
     callOut_ = false;
-    Tweener::main().killDelayedCallsTo(Callback::keyed(this, &kPauseKey, {}).key());
+    tweens().killDelayedCallsTo(this, &CreateStep3::savingPauseEnded);
     showPanel("Confirm");
     initCards();
 }
@@ -166,10 +167,12 @@ void CreateStep3::clicPublish() {
     // One publish at a time: the Saving panel has no buttons.
     if (panel_ == "Saving") return;
     showPanel("Saving");
-    const auto token = ++token_;
-    Tweener::main().delayedCall(SAVING_PAUSE, Callback::keyed(this, &kPauseKey, [this, token] {
-                                    if (token == token_ && panel_ == "Saving") startPublish();
-                                }));
+    ++token_;
+    tweens().delayedCall(SAVING_PAUSE, this, &CreateStep3::savingPauseEnded);
+}
+
+void CreateStep3::savingPauseEnded() {
+    if (panel_ == "Saving") startPublish();
 }
 
 std::string CreateStep3::publishText() const {
@@ -208,7 +211,8 @@ void CreateStep3::startPublish() {
 bool CreateStep3::current(std::uint64_t token) const { return token == token_ && panel_ == "Saving"; }
 
 void CreateStep3::onPublish(std::uint64_t token, const nlohmann::json& result) {
-    const auto published = PublishDocument::readResult(result);
+    const auto published =
+        platform::isSuccess(result) ? PublishDocument::readResult(result) : std::nullopt;
     // A riddle the server took is the player's, even when the answer comes late.
     if (published && Data::data) Data::data->addCreatedTolvo(published->id);
     if (!current(token)) return;
@@ -250,7 +254,7 @@ void CreateStep3::dispose() {
     // Leaving during the pause sends nothing; a call already out still ends.
     if (panel_ == "Saving" && !callOut_) {
         ++token_;
-        Tweener::main().killDelayedCallsTo(Callback::keyed(this, &kPauseKey, {}).key());
+        tweens().killDelayedCallsTo(this, &CreateStep3::savingPauseEnded);
         showPanel("Confirm");
     }
 }

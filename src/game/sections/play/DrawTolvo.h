@@ -89,10 +89,11 @@ public:
     platform::Sprite* cardCover() const { return cardCover_.get(); }
     platform::Sprite* cardHolder() const { return cardHolder_.get(); }
     // Replays that have started since construction (stale delayed steps compare it).
-    std::uint64_t generation() const { return generation_; }
 
 private:
     void layout();
+    // Fits the open enlarged view to the whole screen, in its layer's units.
+    void placeEnlargedView();
     void startCardEntry();
     void onNewCardComplete();
     void onFrame();
@@ -100,7 +101,7 @@ private:
     bool step();
     bool passOver();
     void cardEnd();
-    void drawingEnd(std::uint64_t gen);
+    void drawingEnd();
     void finishCardNow();
     void openCard(platform::PointerEvent& e);
     void closeMaximized();
@@ -135,11 +136,14 @@ private:
     std::shared_ptr<platform::MovieClip> paintingHand_;
     std::shared_ptr<platform::Sprite> cardCover_;
     std::shared_ptr<platform::Sprite> cardHolder_;
+    double enlargedScale_ = 1;  // of the enlarged card, in stage pixels per unit of the card
     std::shared_ptr<platform::DisplayObject> maximizedCard_;
     platform::Point maximizedCoords_;
     double maximizedRot_ = 0;
     platform::Scheduler::TaskId frameTask_ = 0;
-    std::uint64_t generation_ = 0;
+    // What the current replay has scheduled; a new or cleared replay ends it.
+    platform::WorkScope replay_;
+    platform::Tweens replayTweens();
     static const DrawTolvo* soundOwner_;
 };
 
