@@ -172,6 +172,16 @@ void InteractiveTutorial::showPage(const std::string& page) {
     showMarkup(*message, wrap(page));
     if (holder) holder->setY(-std::floor(message->textHeight() / 2 + 0.5));
     if (background) art::tutorial::fitCard(*background, message->textHeight());
+    // A longer page may need the bubble moved; one on its way is kept whole where it arrives.
+    if (!tweens().active(moveId_)) keepWhole();
+}
+
+void InteractiveTutorial::keepWhole() {
+    const Point now{x(), y()};
+    const Point kept = keptOnScreen(now);
+    if (kept.x == now.x && kept.y == now.y) return;
+    if (arrow && target()) arrow->setPosition(arrow->x() - (kept.x - now.x), arrow->y() - (kept.y - now.y));
+    setPosition(kept.x, kept.y);
 }
 
 std::string InteractiveTutorial::wrap(const std::string& page) {
@@ -263,7 +273,7 @@ void InteractiveTutorial::place() {
     // Only the last move runs; the shrink, if any, goes on.
     tweens().kill(moveId_);
     moveId_ = tweens().to(this, MOVE_TIME, {{Prop::X, dest.x}, {Prop::Y, dest.y}},
-                           {.ease = Ease::QuadOut, .bezier = control});
+                           {.ease = Ease::QuadOut, .bezier = control, .onComplete = Callback(this, &InteractiveTutorial::keepWhole)});
 }
 
 Point InteractiveTutorial::keptOnScreen(Point p) const {

@@ -91,6 +91,8 @@ private:
     void updateArrow();
     // Where the bubble's origin goes for it to lie whole on the screen, as near to `p` as it can.
     platform::Point keptOnScreen(platform::Point p) const;
+    // Moves the bubble at rest to lie whole on the screen, its arrow's pivot kept.
+    void keepWhole();
     void tutorialRemoved();
     void onRemoved();
     void showPage(const std::string& page);

@@ -208,6 +208,20 @@ TEST_F(Bubble, StaysWholeOnTheScreenWithItsHandOnTheTarget) {
     }
 }
 
+// A longer page on a later turn grows the card; the bubble moves to stay whole.
+TEST_F(Bubble, ALongerPageKeepsTheBubbleWhole) {
+    const std::string longPage = words({9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8});
+    bubble->explain({"short", longPage}, calls.cb(), nullptr, "", 0, 190);
+    advance(1700);
+    ASSERT_EQ(shown(), "short");
+    tapBubble();
+    advance(100);
+    ASSERT_NE(shown(), "short");
+    const auto b = bubble->background->getBounds(&host->stage());
+    EXPECT_GE(b.top(), 0);
+    EXPECT_LE(b.bottom(), 480);
+}
+
 // The fingertip touches the target's edge instead of its middle, so the hand
 // leaves a button's caption to be read (it covered the N of NEXT); a button's
 // edge seen from these angles lies within the hand's reach out of the card.
