@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -146,6 +148,98 @@ void Standing(benchmark::State& state) {
     reportMemory(state, screen.renderer);
 }
 BENCHMARK(Standing)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Riddle/S: the whole riddle frame by frame, from the first card's entry to
+// the row at rest, as the player sees it. Frames are sorted by what the
+// cards do: draw (a card replays), entry (the frame a card starts replaying:
+// its card drawn for the first time), settle (no card replays: finished
+// cards slide into the row while the next one flies in, and the last one's
+// move) and rest (half a second after the end). worst_* are the slowest
+// frames over all iterations, over_2ms the settle frames slower than 2 ms
+// per iteration, rest_ms the median at rest; worst_settle_builds counts the
+// bitmap builds and layer flattenings made in the slowest settle frame. The
+// *_cpu figures are the process's processor time in the frame (every
+// thread), which other work on the machine disturbs less than the wall time.
+void Riddle(benchmark::State& state) {
+    const int strokes = static_cast<int>(state.range(0));
+    const std::string drawing = bigDrawing(strokes);
+    Screen screen;
+    screen.start(drawing);
+    struct Worst {
+        double ms = 0, cpu = 0;
+        void see(double m, double c) {
+            ms = std::max(ms, m);
+            cpu = std::max(cpu, c);
+        }
+    } draw, entry, settle;
+    double overTwo = 0, overTwoCpu = 0, worstBuilds = 0;
+    std::vector<double> rest;
+    auto builds = [&] {
+        const auto& s = screen.renderer.stats();
+        return static_cast<double>(s.bitmapBuilds + s.bitmapResamples + s.layerBuilds + s.layerExtends);
+    };
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    // One frame: its wall and processor milliseconds, and the caches it built.
+    auto timedFrame = [&](double& ms, double& cpu, double& built) {
+        const double before = builds(), c0 = cpuNow();
+        const auto t0 = std::chrono::steady_clock::now();
+        screen.frame();
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        cpu = cpuNow() - c0;
+        built = builds() - before;
+    };
+    auto settled = [&](double ms, double cpu, double built) {
+        overTwo += ms > 2;
+        overTwoCpu += cpu > 2;
+        if (ms > settle.ms) worstBuilds = built;
+        settle.see(ms, cpu);
+    };
+    for (auto _ : state) {
+        auto& d = *screen.section->drawTolvo;
+        d.init(drawing);
+        bool begun = false;
+        auto done = [&] { return d.currCard() >= 4 && !d.drawingCard(); };
+        double ms = 0, cpu = 0, built = 0;
+        for (int guard = 0; guard < 20000 && !done(); ++guard) {
+            const bool drew = d.drawingCard();
+            begun = begun || drew;
+            timedFrame(ms, cpu, built);
+            if (drew)
+                draw.see(ms, cpu);
+            else if (d.drawingCard())
+                entry.see(ms, cpu);
+            else if (begun)
+                settled(ms, cpu, built);
+        }
+        // The last card's move into the row, then the row at rest.
+        for (int i = 0; i < 30; ++i) {
+            timedFrame(ms, cpu, built);
+            settled(ms, cpu, built);
+        }
+        for (int i = 0; i < 15; ++i) {
+            timedFrame(ms, cpu, built);
+            rest.push_back(ms);
+        }
+    }
+    std::sort(rest.begin(), rest.end());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["worst_draw_ms"] = draw.ms;
+    state.counters["worst_draw_cpu"] = draw.cpu;
+    state.counters["worst_entry_ms"] = entry.ms;
+    state.counters["worst_entry_cpu"] = entry.cpu;
+    state.counters["worst_settle_ms"] = settle.ms;
+    state.counters["worst_settle_cpu"] = settle.cpu;
+    state.counters["worst_settle_builds"] = worstBuilds;
+    state.counters["over_2ms"] = overTwo / n;
+    state.counters["over_2ms_cpu"] = overTwoCpu / n;
+    state.counters["rest_ms"] = rest.empty() ? 0 : rest[rest.size() / 2];
+    reportMemory(state, screen.renderer);
+}
+BENCHMARK(Riddle)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

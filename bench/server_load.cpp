@@ -1,7 +1,8 @@
 // The local server under load: N clients, each on its own keep-alive
 // connection, call "Main/get_tolvos" (a 50-record reply) as fast as they can
 // for a few seconds. Prints calls/s, the median and 99th percentile latency
-// and the failed calls at 4, 16 and 64 clients.
+// and the failed calls (an error, or a reply without its 50 records; each
+// reply is decoded after its latency is taken) at 4, 16 and 64 clients.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
@@ -83,14 +84,10 @@ std::string getTolvosRequest() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The first reply is read through; later ones (other riddles) only need a like size.
+// Every reply is read through: a 200 with fewer records is a failed call.
 bool fullReply(const std::string& body) {
-    static std::atomic<std::size_t> fullSize{0};
-    if (const auto known = fullSize.load()) return body.size() * 2 >= known;
     auto packet = platform::amf::decodePacket({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
-    if (packet.messages.empty() || packet.messages[0].body["data"].size() != 50) return false;
-    fullSize = body.size();
-    return true;
+    return !packet.messages.empty() && packet.messages[0].body["data"].size() == 50;
 }
 
 double percentile(std::vector<double>& v, double q) {

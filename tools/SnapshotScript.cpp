@@ -1,13 +1,16 @@
 #include "SnapshotScript.h"
 
 #include <cairo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -21,6 +24,7 @@
 #include "platform/text/TextField.h"
 #include "platform/display/Container.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/render/Renderer.h"
 #include "platform/host/LaunchOptions.h"
 #include "platform/net/AmfRemotingConnection.h"
 #include "platform/storage/Storage.h"
@@ -56,13 +60,32 @@ DisplayObject* search(const platform::Container& c, const std::string& name) {
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
 // Advances the clock a frame at a time with a little real time between
-// frames, so answers of a real server arrive along the way.
-void settle(platform::HeadlessHost& host, double ms) {
+// frames, so answers of a real server arrive along the way; with `draw`
+// each frame is drawn, as the window would.
+void settle(platform::HeadlessHost& host, double ms, bool draw = false) {
     const double frame = 1000.0 / 30;
     for (double t = 0; t < ms; t += frame) {
         host.advance(std::min(frame, ms - t));
+        if (draw) host.present();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// One line of what the process holds: resident and anonymous memory (from
+// /proc), the heap in use and the renderer's cache surfaces, in MiB.
+void printMemory(const platform::HeadlessHost& host, const std::string& label) {
+    auto statusKb = [](const char* key) {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key));
+        return 0.0;
+    };
+    const auto heap = mallinfo2();
+    std::printf("tolvo-snapshot: mem %s rss_mb=%.1f anon_mb=%.1f heap_mb=%.1f caches_mb=%.1f\n", label.c_str(),
+                statusKb("VmRSS:") / 1024, statusKb("RssAnon:") / 1024, static_cast<double>(heap.uordblks) / (1 << 20),
+                static_cast<double>(host.renderer().stats().cacheBytes) / (1 << 20));
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -162,27 +185,38 @@ int run(const std::vector<std::string>& args) {
     platform::HeadlessHost host(w, h, o.screen.dpi);
     platform::ScreenMetrics::main().force(o.screen);
     if (o.backKey) platform::Capabilities::setHasBackKey(*o.backKey);
+    // --draw: every frame drawn, as in the window (memory over a session).
+    const bool draw = o.hasOption("draw");
+    if (draw) {
+        // What the host and a drawn empty stage hold, to set the game's share against.
+        host.present();
+        printMemory(host, "bare");
+    }
     auto main = std::make_shared<Tolvo>();
     host.stage().addChild(main);
     std::filesystem::create_directories(out);
 
+    auto pass = [&](double ms) { settle(host, ms, draw); };
     int failures = 0;
     std::vector<std::string> shots;
     for (const auto& step : steps) {
         std::string arg = step.substr(step.find(':') == std::string::npos ? step.size() : step.find(':') + 1);
         if (step == "start") {
-            host.advance(10600);
+            if (draw)
+                pass(10600);
+            else
+                host.advance(10600);
         } else if (startsWith(step, "lang:")) {
             if (auto* b = findVisible(host, "b" + arg)) host.tap(*b);
             else ++failures;
-            settle(host, 3200);
+            pass(3200);
         } else if (startsWith(step, "tap:")) {
             if (auto* b = findVisible(host, arg)) host.tap(*b);
             else {
                 std::fprintf(stderr, "tolvo-snapshot: nothing named %s to tap\n", arg.c_str());
                 ++failures;
             }
-            settle(host, 100);
+            pass(100);
         } else if (step == "tutorial:off") {
             // As for a player who has been through every tutorial.
             if (Data::data && Data::data->tutorialStatus) {
@@ -202,7 +236,7 @@ int run(const std::vector<std::string>& args) {
             } else {
                 ++failures;
             }
-            settle(host, 100);
+            pass(100);
         } else if (step == "solve") {
             // The current riddle's answer into the answer field, then OK.
             auto* field = dynamic_cast<platform::TextField*>(findVisible(host, "inputBox"));
@@ -214,7 +248,7 @@ int run(const std::vector<std::string>& args) {
             } else {
                 ++failures;
             }
-            settle(host, 100);
+            pass(100);
         } else if (startsWith(step, "pick:")) {
             // pick:NAME=INDEX: that item of the visible drop-down of that name.
             const auto eq = arg.find('=');
@@ -225,7 +259,7 @@ int run(const std::vector<std::string>& args) {
             } else {
                 ++failures;
             }
-            settle(host, 100);
+            pass(100);
         } else if (startsWith(step, "scribble:")) {
             // scribble:NAME: a few strokes across the visible object of that name.
             if (auto* o = findVisible(host, arg)) {
@@ -238,6 +272,7 @@ int run(const std::vector<std::string>& args) {
                     for (int i = 1; i <= 12; ++i) {
                         host.move(a.x + (z.x - a.x) * i / 12, a.y + (z.y - a.y) * i / 12);
                         host.advance(1000.0 / 60);
+                        if (draw) host.present();
                     }
                     host.up(z.x, z.y);
                     host.advance(50);
@@ -245,10 +280,10 @@ int run(const std::vector<std::string>& args) {
             } else {
                 ++failures;
             }
-            settle(host, 400);
+            pass(400);
         } else if (startsWith(step, "section:")) {
             main->putSection(arg);
-            settle(host, 2200);
+            pass(2200);
         } else if (startsWith(step, "mine:")) {
             // mine:ID,ID...: the player has published these riddles.
             for (std::size_t at = 0; Data::data && at < arg.size();) {
@@ -258,17 +293,17 @@ int run(const std::vector<std::string>& args) {
             }
         } else if (startsWith(step, "trophy:")) {
             if (Data::data) Data::data->awardTropyLocally(std::atoi(arg.c_str()));
-            settle(host, 400);
+            pass(400);
         } else if (startsWith(step, "keyboard:")) {
             // keyboard:HEIGHT: a phone's on-screen keyboard of that height (0: none).
             host.emulateSoftKeyboard(std::atof(arg.c_str()));
         } else if (startsWith(step, "key:")) {
             // key:CODE: a key pressed and let go (13 Enter, 27 Escape...).
             host.key(std::atoi(arg.c_str()));
-            settle(host, 100);
+            pass(100);
         } else if (step == "back") {
             host.back();
-            settle(host, 2200);
+            pass(2200);
         } else if (startsWith(step, "resize:")) {
             if (auto size = platform::ScreenMetrics::parseSize(arg)) {
                 host.resize(*size->width, *size->height);
@@ -276,7 +311,9 @@ int run(const std::vector<std::string>& args) {
             }
             host.advance(100);
         } else if (startsWith(step, "wait:")) {
-            settle(host, std::atof(arg.c_str()));
+            pass(std::atof(arg.c_str()));
+        } else if (startsWith(step, "mem:")) {
+            printMemory(host, arg);
         } else if (startsWith(step, "shot:")) {
             auto file = out / arg;
             if (host.snapshot(file)) {

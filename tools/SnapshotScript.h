@@ -24,7 +24,9 @@ class HeadlessHost;
 // drop-down), scribble:NAME (draw a few strokes across an object), key:CODE
 // (press a key), keyboard:HEIGHT (an on-screen keyboard of that height from
 // now on), resize:WxH, wait:MS, shot:FILE.png, sheet:FILE.png[@HEIGHT] (the
-// shots since the last sheet, side by side). Without steps:
+// shots since the last sheet, side by side), mem:LABEL (print the memory the
+// process holds). --draw draws every frame as the window would, so a long
+// script shows what a session's drawing holds. Without steps:
 // start shot:language.png lang:0 shot:main.png.
 namespace snapshot {
 

@@ -453,13 +453,19 @@ void Tolvo::showBar(LiquidComponent* bar, LiquidComponent* other, double seconds
     // One mask serves both bars: the other gives it up.
     if (other && other->mask() == extraHeadersMask) other->setMask(nullptr);
     bar->setMask(extraHeadersMask);
+    bar->setMouseEnabled(true);
+    // The filter bar is one button as a whole; the create bar's buttons take their own taps.
+    bar->setMouseChildren(bar != headerFilters.get());
     tweens().to(bar, seconds, {{Prop::Y, y}}, {.ease = Ease::CubicOut, .overwrite = true});
 }
 
 void Tolvo::hideBar(LiquidComponent* bar, double heights) {
+    if (!bar) return;
+    // Deaf as it goes: a tap on it while it slides away would act for a section that is leaving.
+    bar->setMouseEnabled(false);
+    bar->setMouseChildren(false);
     // Out of sight by its whole height, not the part the band lets through.
-    if (bar)
-        tweens().to(bar, 1, {{Prop::Y, -heights * unmaskedHeight(*bar)}}, {.ease = Ease::CubicIn, .overwrite = true});
+    tweens().to(bar, 1, {{Prop::Y, -heights * unmaskedHeight(*bar)}}, {.ease = Ease::CubicIn, .overwrite = true});
 }
 
 void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }

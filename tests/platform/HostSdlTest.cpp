@@ -14,6 +14,8 @@
 #include "platform/host/SdlHost.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/sound/SdlAudio.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/system/Alert.h"
 #include "platform/system/AppLifecycle.h"
 #include "platform/system/Capabilities.h"
@@ -104,6 +106,18 @@ TEST_F(SdlHostTest, OpensOnTheDummyDriverWithADefaultDensity) {
     EXPECT_EQ(ScreenMetrics::main().resolutionX(), 320);
     EXPECT_DOUBLE_EQ(ScreenMetrics::main().dpi(), ScreenMetrics::DEFAULT_DPI);
     EXPECT_FALSE(Capabilities::hasBackKey());
+}
+
+// The audio device opens after the first frame is shown, so the window
+// shows sooner; sounds play through it from then on.
+TEST_F(SdlHostTest, AudioOpensOnceTheFirstFrameIsShown) {
+    EXPECT_EQ(dynamic_cast<SdlAudio*>(&SoundMixer::output()), nullptr) << "silent until the first frame";
+    TraceCapture traces;
+    step();
+    if (traces.contains("no audio device")) GTEST_SKIP() << "no audio device on this machine";
+    EXPECT_NE(dynamic_cast<SdlAudio*>(&SoundMixer::output()), nullptr);
+    step();
+    EXPECT_NE(dynamic_cast<SdlAudio*>(&SoundMixer::output()), nullptr) << "opened once";
 }
 
 TEST_F(SdlHostTest, MouseAndFingerAreOnePointer) {

@@ -16,6 +16,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
+#include "platform/text/TextField.h"
 
 using namespace platform;
 
@@ -447,35 +448,81 @@ TEST_F(RenderTest, LargeRadialGradientLooksLikeCairos) {
 
 // A long drawing on a large surface is rasterised in bands at once; the
 // result is the one Cairo gives drawing it in one go, and it grows as usual.
+// Stroke i of a long test drawing across a 400 x 400 stage.
+void addTestStroke(Graphics& g, int i) {
+    g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
+    g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
+    for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
+}
+
+// What plain Cairo draws on white at `scale`: the reference for the renderer's frames.
+Frame drawnByCairo(int w, int h, double scale, const std::function<void(cairo_t*)>& draw) {
+    Frame f;
+    f.width = w;
+    f.height = h;
+    f.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(f.surface.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    draw(cr);
+    cairo_destroy(cr);
+    return f;
+}
+
 TEST_F(RenderTest, LongDrawingRasterisedInBandsLooksLikeOnePass) {
     Stage s(400, 400);
     auto shape = std::make_shared<Shape>();
     auto& g = shape->graphics();
-    for (int i = 0; i < 150; ++i) {
-        g.lineStyle(3 + i % 5, 0x1030F0 + 0x10203 * i, 1, CapsStyle::Round, JointStyle::Round);
-        g.moveTo(10 + (i * 37) % 380, 10 + (i * 53) % 380);
-        for (int j = 0; j < 20; ++j) g.lineTo(10 + (i * 37 + j * 13) % 380, 10 + (i * 53 + j * j * 3) % 380);
-    }
+    for (int i = 0; i < 150; ++i) addTestStroke(g, i);
     shape->setScale(0.98);
     s.addChild(shape);
-    auto onePass = [&] {
-        Frame f;
-        f.width = f.height = 400;
-        f.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), cairo_surface_destroy);
-        cairo_t* cr = cairo_create(f.surface.get());
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, 0.98, 0.98);
-        g.replay(cr);
-        cairo_destroy(cr);
-        return f;
-    };
+    auto onePass = [&] { return drawnByCairo(400, 400, 0.98, [&](cairo_t* cr) { g.replay(cr); }); };
     Renderer r;
     EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 2);
     EXPECT_EQ(r.stats().vectorBuilds, 1u) << "rasterised at first sight";
     g.lineTo(200, 200);
     EXPECT_LE(renderFrame(r, s).maxDifference(onePass()), 100) << "the seam of the appended line differs at its rim";
     EXPECT_EQ(r.stats().vectorAppends, 1u);
+}
+
+// A drawing held as a shape per stroke, flattened at first sight: the plain
+// strokes are drawn together in bands, the others (a faded one, one inside a
+// sprite) in their place among them.
+TEST_F(RenderTest, ShapePerStrokeDrawingFlattenedInBandsLooksLikeOnePass) {
+    Stage s(400, 400);
+    auto holder = std::make_shared<Sprite>();
+    holder->setScale(0.98);
+    s.addChild(holder);
+    constexpr int kFaded = 60, kInSprite = 100;
+    for (int i = 0; i < 150; ++i) {
+        auto shape = std::make_shared<Shape>();
+        addTestStroke(shape->graphics(), i);
+        if (i == kFaded) shape->setAlpha(0.5);
+        if (i == kInSprite) {
+            auto sp = std::make_shared<Sprite>();
+            sp->addChild(shape);
+            holder->addChild(sp);
+        } else {
+            holder->addChild(shape);
+        }
+    }
+    const Frame onePass = drawnByCairo(400, 400, 0.98, [](cairo_t* cr) {
+        for (int i = 0; i < 150; ++i) {
+            Graphics g;
+            addTestStroke(g, i);
+            if (i == kFaded) cairo_push_group(cr);
+            g.replay(cr);
+            if (i == kFaded) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, 0.5);
+            }
+        }
+    });
+    Renderer r;
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass), 2) << "first sight";
+    EXPECT_EQ(r.stats().layerBuilds, 1u);
+    EXPECT_LE(renderFrame(r, s).maxDifference(onePass), 2) << "from the layer";
 }
 
 // --- cacheAsBitmap ---
@@ -571,6 +618,17 @@ TEST_F(RenderTest, CachedContainerFollowsAnOutsideMask) {
     EXPECT_TRUE(near(shrunk.rgb(60, 60), kWhite));
 }
 
+// A cached card of three colours, 80 x 80 about its centre at (x, y).
+std::shared_ptr<Sprite> cachedCard(double x, double y) {
+    auto card = std::make_shared<Sprite>();
+    card->addChild(rect(-40, -40, 40, 40, kRed));
+    card->addChild(rect(0, -40, 40, 40, kGreen));
+    card->addChild(rect(-40, 0, 80, 40, kBlue));
+    card->setCacheAsBitmap(true);
+    card->setPosition(x, y);
+    return card;
+}
+
 // A cached picture that only scales and turns is shown transformed, made
 // again once when it rests (resampled when it got smaller, drawn afresh when
 // it grew), and never shows content that changed.
@@ -584,12 +642,7 @@ TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) 
         SCOPED_TRACE(c.name);
         Stage s(160, 160);
         Renderer r;
-        auto card = std::make_shared<Sprite>();
-        card->addChild(rect(-40, -40, 40, 40, kRed));
-        card->addChild(rect(0, -40, 40, 40, kGreen));
-        card->addChild(rect(-40, 0, 80, 40, kBlue));
-        card->setCacheAsBitmap(true);
-        card->setPosition(80, 80);
+        auto card = cachedCard(80, 80);
         s.addChild(card);
         for (int i = 0; i < 3; ++i) renderFrame(r, s);
         const auto before = r.stats();
@@ -625,6 +678,67 @@ TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) 
         card->getChildAt(0)->setVisible(false);
         EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2);
     }
+}
+
+// A card that came to rest smaller and turned, then slides sideways by
+// fractions of a pixel as the row makes room: its picture moves, snapped,
+// and is never drawn again from its content.
+TEST_F(RenderTest, RestingTurnedPictureSlidesByFractionsWithoutRedrawing) {
+    Stage s(200, 160);
+    Renderer r;
+    auto card = cachedCard(100.3, 80);
+    s.addChild(card);
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    card->setScale(0.8);
+    card->setRotation(-5);
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    const auto rested = r.stats();
+    ASSERT_EQ(rested.bitmapResamples, 1u);
+    for (int i = 1; i <= 12; ++i) {
+        card->setX(100.3 - 1.37 * i);
+        Frame f = renderFrame(r, s);
+        EXPECT_LE(f.countDifferent(referenceFrame(s), 80), 300) << "step " << i;
+    }
+    EXPECT_EQ(r.stats().bitmapBuilds, rested.bitmapBuilds) << "sliding: the picture is not drawn again";
+    EXPECT_EQ(r.stats().bitmapResamples, rested.bitmapResamples);
+    EXPECT_EQ(r.stats().bitmapTransforms, rested.bitmapTransforms);
+}
+
+// Text that swells and turns frame by frame is drawn from pictures made at a
+// few scales, each at most once; at rest it is drawn directly again, and a
+// change of its text shows at once, moving or not.
+TEST_F(RenderTest, MovingTextIsDrawnFromAFewScalesAndSharpAtRest) {
+    Stage s(240, 120);
+    Renderer r;
+    auto text = std::make_shared<TextField>();
+    text->setDefaultTextFormat({.size = 20, .color = 0x30445C});
+    text->setAutoSize(TextFieldAutoSize::Left);
+    text->setText("GOOD TOLVO!");
+    text->setPosition(10, 20);
+    s.addChild(text);
+    renderFrame(r, s);
+    for (int i = 1; i <= 24; ++i) {
+        text->setScale(0.5 + i * 0.05);
+        text->setRotation(i % 2 ? 2 : -2);
+        if (i == 13) {
+            // Between two frames at the same picture scale.
+            Frame before = referenceFrame(s);
+            text->setText("GOOD TOLVO?");
+            Frame f = renderFrame(r, s);
+            EXPECT_LT(f.countDifferent(referenceFrame(s), 96), f.countDifferent(before, 96)) << "the new text shows";
+            continue;
+        }
+        // Glyphs placed at another scale land a little apart, never far.
+        Frame f = renderFrame(r, s);
+        EXPECT_LE(f.countDifferent(referenceFrame(s), 96), 300) << "step " << i;
+    }
+    // 0.55 to 1.7: a little over one and a half doublings, and the new text once more.
+    EXPECT_LE(r.stats().textPictures, 16u);
+    EXPECT_GE(r.stats().textPictures, 8u);
+    renderFrame(r, s);
+    const auto rested = r.stats().textPictures;
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "at rest: drawn directly";
+    EXPECT_EQ(r.stats().textPictures, rested);
 }
 
 TEST_F(RenderTest, ContentBeyondTheViewComesIntoView) {

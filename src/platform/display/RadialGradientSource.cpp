@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +13,8 @@ namespace {
 
 constexpr long kMinPixels = 128 * 128;  // below this Cairo's pattern is as quick
 constexpr int kSteps = 1024;            // colour steps from the centre to the radius
+constexpr long kBandPixels = 512 * 512;  // from this size rows are filled on several threads
+constexpr unsigned kMaxBands = 4;
 
 using Ramp = std::array<std::uint32_t, kSteps + 1>;
 
@@ -90,18 +94,29 @@ bool setRadialGradientSource(cairo_t* cr, const Graphics::RadialGradient& gradie
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     const double scale = kSteps / gradient.radius;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        // The pixel centre in the gradient's space, stepped along the row.
-        double px = x0 + 0.5, py = y0 + y + 0.5;
-        double u = inverse.xx * px + inverse.xy * py + inverse.x0 - gradient.cx;
-        double v = inverse.yx * px + inverse.yy * py + inverse.y0 - gradient.cy;
-        for (int x = 0; x < w; ++x) {
-            double d = std::sqrt(u * u + v * v) * scale;
-            row[x] = ramp[static_cast<std::size_t>(std::min(d + 0.5, static_cast<double>(kSteps)))];
-            u += inverse.xx;
-            v += inverse.yx;
+    auto fillRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            // The pixel centre in the gradient's space, stepped along the row.
+            double px = x0 + 0.5, py = y0 + y + 0.5;
+            double u = inverse.xx * px + inverse.xy * py + inverse.x0 - gradient.cx;
+            double v = inverse.yx * px + inverse.yy * py + inverse.y0 - gradient.cy;
+            for (int x = 0; x < w; ++x) {
+                double d = std::sqrt(u * u + v * v) * scale;
+                row[x] = ramp[static_cast<std::size_t>(std::min(d + 0.5, static_cast<double>(kSteps)))];
+                u += inverse.xx;
+                v += inverse.yx;
+            }
         }
+    };
+    // A screen-sized backdrop (often the first frame's largest part) is filled in bands at once.
+    const int bands = static_cast<long>(w) * h >= kBandPixels
+                          ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBands))
+                          : 1;
+    {
+        std::vector<std::jthread> workers;
+        for (int b = 1; b < bands; ++b) workers.emplace_back(fillRows, h * b / bands, h * (b + 1) / bands);
+        fillRows(0, h / bands);
     }
     cairo_surface_mark_dirty(image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);

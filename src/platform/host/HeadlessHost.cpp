@@ -1,5 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,7 @@ HeadlessHost::HeadlessHost(int width, int height, std::optional<double> dpi)
       urls_(std::make_shared<UrlLog>()),
       alerts_(std::make_shared<AlertLog>()),
       renderer_(std::make_unique<Renderer>()) {
+    hostRuntime::keepLargeBlocksApart();
     SoundMixer::install(audio_);
     Clipboard::install(clipboard_);
     UrlOpener::install(urls_);
@@ -106,6 +109,13 @@ void HeadlessHost::runLoop(double ms) {
 
 void HeadlessHost::activate() { hostRuntime::setActive(*stage_, true); }
 void HeadlessHost::deactivate() { hostRuntime::setActive(*stage_, false); }
+
+void HeadlessHost::present(std::uint32_t background) {
+    const int w = stage_->stageWidth(), h = stage_->stageHeight();
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w || cairo_image_surface_get_height(frame_.get()) != h)
+        frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    renderer_->render(*stage_, frame_.get(), background);
+}
 
 bool HeadlessHost::snapshot(const std::filesystem::path& file, std::uint32_t background) {
     return renderer_->writePng(*stage_, file, background);

@@ -10,6 +10,8 @@
 #include "platform/input/KeyInput.h"
 #include "platform/input/PointerInput.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace platform {
 
 class AlertLog;
@@ -78,6 +80,10 @@ public:
 
     // Renders the stage and writes it as PNG.
     bool snapshot(const std::filesystem::path& file, std::uint32_t background = 0xFFFFFF);
+    // Draws the stage into a frame of the stage's size, as the window does
+    // each frame (long runs that measure what drawing holds).
+    void present(std::uint32_t background = 0xFFFFFF);
+    const Renderer& renderer() const { return *renderer_; }
 
     // --- what was recorded ---
     SilentAudio& sound() { return *audio_; }
@@ -95,6 +101,7 @@ private:
     std::shared_ptr<UrlLog> urls_;
     std::shared_ptr<AlertLog> alerts_;
     std::unique_ptr<Renderer> renderer_;
+    std::shared_ptr<cairo_surface_t> frame_;
     double keyboardHeight_ = 0;
     std::uint64_t wakes_ = 0;
     std::uint64_t presented_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/host/HostRuntime.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "platform/core/Scheduler.h"
@@ -43,6 +45,16 @@ void backKeyDefault(Stage& stage) {
         return;
     }
     if (Capabilities::hasBackKey()) AppLifecycle::main().quit();
+}
+
+}  // namespace platform::hostRuntime
+
+namespace platform::hostRuntime {
+
+void keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 }  // namespace platform::hostRuntime

@@ -12,6 +12,11 @@ namespace hostRuntime {
 // volume 1) and the recorded clipboard, URL opener and alert.
 void resetProcessState();
 
+// Large blocks (frame and cache surfaces) are handed back to the system when
+// freed, at a fixed size: left to itself the allocator raises that size
+// after the first frees and keeps surface memory the game no longer uses.
+void keepLargeBlocksApart();
+
 // Sends ACTIVATE / DEACTIVATE to the app and the stage once per change.
 void setActive(Stage& stage, bool active);
 

@@ -119,6 +119,7 @@ struct SdlHost::Impl {
     std::uint64_t shownRevision = 0;
     bool needFrame = true;
     bool quitting = false;
+    bool audioPending = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool touchLast = false;
@@ -193,13 +194,10 @@ struct SdlHost::Impl {
         std::string platformName = SDL_GetPlatform();
         Capabilities::setHasBackKey(options.backKey.value_or(platformName == "Android" || platformName == "iOS"));
 
-        std::string audioError;
-        if (auto audio = SdlAudio::open(&audioError)) {
-            SoundMixer::install(audio);
-        } else {
-            trace("no audio device, sounds are silent (" + audioError + ")");
-            SoundMixer::install(nullptr);
-        }
+        // The audio device opens once the first frame is shown (see step):
+        // opening it takes longer than drawing that frame, and nothing sounds before a tap.
+        SoundMixer::install(nullptr);
+        audioPending = true;
         Clipboard::install(std::make_shared<SdlClipboard>());
         UrlOpener::install(std::make_shared<SdlUrlOpener>(headless));
         Alert::install(std::make_shared<SdlAlert>(headless));
@@ -361,6 +359,10 @@ struct SdlHost::Impl {
         }
         shownRevision = stage->revision();
         needFrame = false;
+        if (auto first = std::move(options.onFirstPresent)) {
+            options.onFirstPresent = nullptr;
+            first();
+        }
     }
 
     void step(double ms) {
@@ -371,12 +373,24 @@ struct SdlHost::Impl {
         if (!touchLast) pointer->refresh();
         updateCursor();
         if (needFrame || stage->revision() != shownRevision) present();
+        if (audioPending) openAudio();
+    }
+
+    void openAudio() {
+        audioPending = false;
+        std::string audioError;
+        if (auto audio = SdlAudio::open(&audioError)) {
+            SoundMixer::install(audio);
+        } else {
+            trace("no audio device, sounds are silent (" + audioError + ")");
+        }
     }
 
     bool done() const { return quitting || AppLifecycle::main().quitRequested(); }
 };
 
 SdlHost::SdlHost(const SdlHostOptions& options) : impl_(std::make_unique<Impl>()) {
+    hostRuntime::keepLargeBlocksApart();
     hostRuntime::resetProcessState();
     impl_->options = options;
     if (!impl_->open()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct SdlHostOptions {
     std::optional<bool> backKey;   // forced "device has a back key" (else: phones only)
     bool resizable = true;
     std::uint32_t background = 0xFFFFFF;
+    // Called once, as soon as the first frame is on screen (start-up measures).
+    std::function<void()> onFirstPresent;
 };
 
 // The program's window: SDL2 events in, Cairo frames out, SDL2_mixer sound

@@ -31,7 +31,9 @@ BitmapCache::Shown BitmapCache::picture(const DisplayObject& o, const Ctx& ctx, 
         // Translation only: the same pixels, snapped to whole pixels.
         s.dx = static_cast<int>(std::round(clampCoord(m.tx - e.matrix.tx)));
         s.dy = static_cast<int>(std::round(clampCoord(m.ty - e.matrix.ty)));
-        if (e.cache.area.translated(s.dx, s.dy).contains(need)) {
+        // A picture of the whole content covers it wherever it is snapped
+        // to (need, at the unsnapped place, may reach a pixel further).
+        if (e.whole || e.cache.area.translated(s.dx, s.dy).contains(need)) {
             ++env_.stats.bitmapReuses;
             s.surface = reusePicture(e, o, ctx, Pin::Bitmap, s.area);
             return s;
@@ -100,8 +102,10 @@ bool BitmapCache::rebuild(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx
     if (!env_.budget.acquire(next, cacheArea(ctx, extent))) return false;
     {
         ContextPtr cr(cairo_create(next.get()));
+        // Down to half size a bilinear pass keeps every source pixel in play
+        // and costs a fraction of Cairo's smoothing filter; further down it would skip pixels.
         compositeTransformed(cr.get(), e.cache.get(), e.cache.area, place, next.area, CAIRO_OPERATOR_SOURCE, 1,
-                             CAIRO_FILTER_GOOD);
+                             grows >= 0.5 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
     }
     e.cache = std::move(next);
     e.matrix = m;

@@ -14,6 +14,10 @@
 #include "platform/render/RenderSupport.h"
 #include "platform/render/Renderer.h"
 
+namespace platform {
+class Container;
+}
+
 namespace platform::render {
 
 constexpr int kPad = 2;         // antialiasing around extents
@@ -86,6 +90,10 @@ public:
     virtual void drawBody(const DisplayObject& o, const Ctx& ctx, const Matrix& m) = 0;
     // A child with its own transform and effects, under its parent's `m`.
     virtual void drawChild(const DisplayObject& o, const Ctx& ctx, const Matrix& parent) = 0;
+    // Children [from, to) of `c` in order, as drawChild would, onto ctx.cr
+    // (no clip set on it): plain shapes in a row are drawn in one go.
+    virtual void drawChildren(const Container& c, std::size_t from, std::size_t to, const Ctx& ctx,
+                              const Matrix& parent) = 0;
     // Keeps only what lies under `mask` on `target` (covering `area`).
     virtual void applyMask(cairo_surface_t* target, const IntRect& area, const DisplayObject& masked,
                            const DisplayObject& mask, const Matrix& m, const Ctx& ctx) = 0;

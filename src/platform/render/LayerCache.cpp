@@ -200,7 +200,7 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     std::size_t waiting = e.waiting.size();
     fc.provisional = &e.waiting;
     std::size_t before = ctx.masks->size();
-    for (std::size_t i = k; i < q; ++i) env_.walk.drawChild(*kids[i], fc, e.matrix);
+    env_.walk.drawChildren(c, k, q, fc, e.matrix);
     cr.reset();
     // What this layer holds only for now, an outer layer holds only for now too.
     if (ctx.provisional)

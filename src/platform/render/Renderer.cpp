@@ -12,14 +12,17 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/render/BandedReplay.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/GroupCache.h"
 #include "platform/render/LayerCache.h"
 #include "platform/render/MaskShapeCache.h"
+#include "platform/render/MovingTextCache.h"
 #include "platform/render/SurfaceBudget.h"
 #include "platform/render/VectorCache.h"
 #include "platform/storage/Storage.h"
+#include "platform/text/TextField.h"
 
 namespace platform {
 
@@ -66,6 +69,12 @@ const Graphics* plainGraphics(const DisplayObject& o) {
     return nullptr;
 }
 
+// A shape drawn as it is, without a group or cache of its own.
+bool plainShape(const DisplayObject& o) {
+    return typeid(o) == typeid(Shape) && o.visible() && !o.isMask() && o.alpha() >= 1 && o.colorTransform().isIdentity() &&
+           o.blendMode() == BlendMode::Normal && !o.mask() && !o.cacheAsBitmap();
+}
+
 // Any vector content, for masks (which need shapes, not colours).
 const Graphics* anyGraphics(const DisplayObject& o) {
     if (auto* s = dynamic_cast<const Shape*>(&o)) return &s->graphics();
@@ -91,12 +100,29 @@ struct Renderer::Impl final : TreeWalk {
     GroupCache groups{env};
     VectorCache vectors{env};
     LayerCache layers{env};
+    MovingTextCache texts{env};
     MaskShapeCache maskShapes{frame};
 
     void drawChild(const DisplayObject& o, const Ctx& ctx, const Matrix& parent) override {
         if (!o.visible() || o.isMask()) return;
         Effects fx{o.alpha(), o.colorTransform(), o.blendMode(), o.mask().get()};
         drawWith(o, ctx, o.localMatrix().then(parent), fx, o.cacheAsBitmap());
+    }
+
+    void drawChildren(const Container& c, std::size_t from, std::size_t to, const Ctx& ctx,
+                      const Matrix& parent) override {
+        const auto& kids = c.children();
+        ReplayRun run(ctx.cr);
+        for (std::size_t i = from; i < to && i < kids.size(); ++i) {
+            const DisplayObject& o = *kids[i];
+            if (!plainShape(o)) {
+                run.flush();
+                drawChild(o, ctx, parent);
+                continue;
+            }
+            Matrix m = o.localMatrix().then(parent);
+            if (ctx.depth <= kMaxDepth && usable(m)) vectors.draw(o, *plainGraphics(o), ctx, m, &run);
+        }
     }
 
     void drawWith(const DisplayObject& o, const Ctx& ctx, const Matrix& m, const Effects& fx, bool cached) {
@@ -187,6 +213,7 @@ struct Renderer::Impl final : TreeWalk {
         }
         Rect own = o.ownContentBounds();
         if (!own.isEmptyExtent() && pixelBounds(m.apply(own), kPad).intersected(ctx.clip).empty()) return;
+        if (dynamic_cast<const TextField*>(&o) && texts.draw(o, ctx, m)) return;
         cairo_save(ctx.cr);
         setMatrix(ctx.cr, m);
         o.drawContent(ctx.cr);
@@ -265,6 +292,7 @@ struct Renderer::Impl final : TreeWalk {
         groups.sweep(kIdleFrames, kOffStageFrames);
         vectors.sweep(kIdleFrames, kOffStageFrames);
         layers.sweep(kIdleFrames, kOffStageFrames);
+        texts.sweep(kIdleFrames, kOffStageFrames);
         maskShapes.sweep(kIdleFrames, kOffStageFrames);
         while (budget.bytes() > kCacheKeep && evictOldest()) {
         }
@@ -287,6 +315,7 @@ struct Renderer::Impl final : TreeWalk {
         consider(1, groups);
         consider(2, vectors);
         consider(3, layers);
+        consider(4, texts);
         switch (which) {
             case 0:
                 bitmaps.erase(key);
@@ -300,6 +329,9 @@ struct Renderer::Impl final : TreeWalk {
             case 3:
                 layers.erase(key);
                 return true;
+            case 4:
+                texts.erase(key);
+                return true;
             default:
                 return false;
         }
@@ -310,6 +342,7 @@ struct Renderer::Impl final : TreeWalk {
         groups.clear();
         vectors.clear();
         layers.clear();
+        texts.clear();
         maskShapes.clear();
     }
 };
@@ -364,7 +397,8 @@ bool Renderer::writePng(const Stage& stage, const std::filesystem::path& file, s
 const Renderer::Stats& Renderer::stats() const {
     Stats& s = impl_->stats;
     s.cacheBytes = impl_->budget.bytes();
-    s.cachedObjects = impl_->bitmaps.held() + impl_->groups.held() + impl_->vectors.held() + impl_->layers.held();
+    s.cachedObjects = impl_->bitmaps.held() + impl_->groups.held() + impl_->vectors.held() + impl_->layers.held() +
+                      impl_->texts.held();
     return s;
 }
 

@@ -21,7 +21,9 @@ class Stage;
 // transformed, and made again once at rest). Vector content already drawn is
 // kept rasterised between frames, from the frame it is first drawn, so a
 // frame's cost does not grow with the strokes already on screen and a still
-// screen is a blit from its second frame. Cache surfaces are capped (see
+// screen is a blit from its second frame. Text that swells or turns frame
+// by frame is drawn from pictures at a few scales, so Cairo's glyph caches
+// do not fill with every step of a tween. Cache surfaces are capped (see
 // Renderer.cpp); the ones drawn longest ago go first.
 //
 // A mask counts by its shapes: fills and lines mask fully whatever their
@@ -64,6 +66,7 @@ public:
         std::uint64_t layerBuilds = 0;   // settled children flattened from scratch
         std::uint64_t layerExtends = 0;  // newly settled children added on top
         std::uint64_t layerReuses = 0;
+        std::uint64_t textPictures = 0;  // pictures of moving text made
         std::size_t cacheBytes = 0;     // pixels held now
         std::size_t cachedObjects = 0;  // cache entries held now
     };

@@ -49,9 +49,13 @@ Rect grownBy(const Rect& r, double d) {
 
 }  // namespace
 
-void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx, const Matrix& m) {
+void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx, const Matrix& m, ReplayRun* run) {
     if (g.empty()) return;
     auto direct = [&] {
+        if (run) {
+            run->add(m, g);
+            return;
+        }
         cairo_save(ctx.cr);
         setMatrix(ctx.cr, m);
         g.replay(ctx.cr);
@@ -104,6 +108,7 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
         }
         if (ok) {
             if (size >= kPinnedCommands) ctx.pin(Pin::Vector, o);
+            if (run) run->flush();
             composite(ctx.cr, e.cache.get(), dx, dy, e.cache.area.translated(dx, dy).intersected(ctx.clip));
             return;
         }
@@ -122,6 +127,7 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
     e.whole = e.cache.area.contains(extent);
     ++env_.stats.vectorBuilds;
     if (size >= kPinnedCommands) ctx.pin(Pin::Vector, o);
+    if (run) run->flush();
     composite(ctx.cr, e.cache.get(), 0, 0, e.cache.area.intersected(ctx.clip));
 }
 

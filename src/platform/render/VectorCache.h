@@ -7,6 +7,8 @@
 
 namespace platform::render {
 
+class ReplayRun;
+
 // Vector content rasterised once it holds still; commands added later are
 // drawn onto the raster, so the cost of a frame does not grow with the
 // strokes already drawn. Small content is drawn directly.
@@ -14,8 +16,9 @@ class VectorCache {
 public:
     explicit VectorCache(const CacheEnv& env) : env_(env), table_(env.frame) {}
 
-    // Draws `g`, the own content of `o`, through `m`.
-    void draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx, const Matrix& m);
+    // Draws `g`, the own content of `o`, through `m`. With a `run` (on
+    // ctx.cr), what is drawn straight is added to it instead.
+    void draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx, const Matrix& m, ReplayRun* run = nullptr);
 
     bool keep(const DisplayObject* key) { return table_.keep(key) != nullptr; }
     void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) { table_.sweep(idleFrames, offStageFrames); }
