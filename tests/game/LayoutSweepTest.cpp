@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,13 +57,12 @@ bool isPlayersSize(const Density& d, int w, int h) {
     return d.dpi == 160 && ((w == 1000 && h == 700) || (w == 1280 && h == 800));
 }
 
-// Faults still open at the other sizes of the sweep (see the closing note):
-// the drawing step's own layout between the presets (the pile's tilted cards,
-// the pop-up palette's button beside undo and add on short windows), the
-// result panel over the card row on wide short windows, and the report button
-// of the compact answer panel on tall narrow ones.
+// Faults still open at the other sizes of the sweep: the drawing step's own
+// layout between the presets (the pile's tilted cards, the pop-up palette's
+// button beside undo and add on short windows) and the result panel over the
+// card row on wide short windows. TOLVO_SWEEP_ALL=1 reports them too.
 bool knownOpen(const std::string& fault) {
-    for (const char* part : {"createProcess/step2/", "drawTolvo/card0 ", "solveBox/bReport "})
+    for (const char* part : {"createProcess/step2/", "drawTolvo/card0 "})
         if (fault.find(part) != std::string::npos) return true;
     return false;
 }
@@ -277,7 +277,7 @@ protected:
                 advance(800);
                 const bool strict = isPlayersSize(d, w, h);
                 for (auto& f : faults())
-                    if (strict || !knownOpen(f))
+                    if (strict || !knownOpen(f) || std::getenv("TOLVO_SWEEP_ALL"))
                         ADD_FAILURE() << d.name << " " << screen << " at " << w << "x" << h << ": " << f;
             }
         host->resize(w0, h0);

@@ -154,6 +154,8 @@ void PlayProcess::setScreenSize2(int width, int height) {
             const double dx = drawn.x * panel.scaleX(), dw = drawn.width * panel.scaleX();
             // The panel is fitted into the width less 10, so 5 stay free on either side.
             rest.x = std::max(std::min(rest.x, width / 2.0 - 5 - dx - dw), -width / 2.0 + 5 - dx);
+            // Nor below the bottom edge (the compact panel's report button keeps its size).
+            rest.y = std::min(rest.y, height / 2.0 - 5 - (drawn.y + drawn.height) * panel.scaleY());
         }
         if (tweens().isTweening(&panel)) {
             // A slide under way goes on to the new place and ends there, not before.
