@@ -366,8 +366,10 @@ void PlayProcess::showHintBox() { fitCardRow(); }
 
 void PlayProcess::fitCardRow() {
     if (!drawTolvo) return;
-    // The result panel, while it shows, may stand taller than the answer panel.
-    double bottom = solved && solved->visible() ? std::min(panelTop_, resultTop_) : panelTop_;
+    // The result panel, while it shows, may stand taller than the answer panel;
+    // where that leaves the cards too little room, it goes over them as it slides in.
+    double bottom = panelTop_;
+    if (solved && solved->visible() && resultTop_ - cardsTop_ >= MIN_CARD_ROOM) bottom = std::min(bottom, resultTop_);
     // A hint bubble standing above the answer panel takes its share of the room.
     if (auto& hint = solveBox->hintBox; hint && hint->parent() == this && hint->visible())
         bottom = std::min(bottom, hint->getBounds(this).top() - HINT_GAP);

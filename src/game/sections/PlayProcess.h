@@ -126,6 +126,7 @@ private:
     // The card row between the filter bar and the answer or result panel (or the hint bubble above it).
     void fitCardRow();
     static constexpr double HINT_GAP = 6;
+    static constexpr double MIN_CARD_ROOM = 100;
     double cardsTop_ = 0;
     double panelTop_ = 0;
     double resultTop_ = 0;
