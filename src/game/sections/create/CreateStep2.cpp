@@ -52,6 +52,10 @@ constexpr double H1 = art::cardart::HEIGHT;
 // create bar under it) and from the bottom (the pile's band).
 constexpr double PORTRAIT_TOP = 136;
 constexpr double PORTRAIT_BOTTOM = 118;
+// Units between undo, the palette's button and add; on a wide screen the
+// column starts this far from the top (the header and the create bar).
+constexpr double COLUMN_GAP = 10;
+constexpr double LANDSCAPE_TOP = 130;
 
 double tilt(double range) { return -range + 2 * range * platform::Random::main().next(); }
 
@@ -657,6 +661,31 @@ void CreateStep2::setScreenSize(int width, int height) {
         swatches->setPosition(width - 30 - pb.width, (height - pb.height) / 2);
     }
 
+    // Undo above, add below and the palette's button between them: never closer
+    // than their own lengths, and all three between the bars above and the pile's
+    // band below (smaller where the column is short).
+    {
+        const double top = -hh + (verticalProportion ? PORTRAIT_TOP : LANDSCAPE_TOP);
+        const double bottom = hh - (verticalProportion ? PORTRAIT_BOTTOM : COLUMN_GAP);
+        auto length = [this](DisplayObject* o) { return o->visible() || o != bSwatches ? o->getBounds(this).height : 0.0; };
+        const double needed = length(bUndo) + length(bSwatches) + length(bAdd) + 4 * COLUMN_GAP;
+        if (needed > bottom - top && needed > 0) {
+            const double k = (bottom - top) / needed;
+            for (DisplayObject* o : {static_cast<DisplayObject*>(bUndo), static_cast<DisplayObject*>(bAdd),
+                                     static_cast<DisplayObject*>(bSwatches)})
+                o->setScale(o->scaleX() * k);
+        }
+        const double swatch = length(bSwatches);
+        const double between = swatch > 0 ? swatch / 2 + COLUMN_GAP : COLUMN_GAP / 2;
+        // Low bound first: a column filled to the last unit may round either way.
+        auto keep = [](double v, double low, double high) { return std::max(low, std::min(v, high)); };
+        const double up = length(bUndo), down = length(bAdd);
+        const double mid = keep(sy, top + up + between + COLUMN_GAP, bottom - down - between - COLUMN_GAP);
+        bUndo->setY(keep(std::min(sy - 0.3 * h, mid - between - up / 2), top + up / 2 + COLUMN_GAP, mid - between - up / 2));
+        bAdd->setY(keep(std::max(sy + 0.3 * h, mid + between + down / 2), mid + between + down / 2,
+                        bottom - down / 2 - COLUMN_GAP));
+        if (!paletteInStep) bSwatches->setPosition(bAdd->x(), mid);
+    }
     drawHere->setPosition(sx, sy);
     drawHere->setScale(0.8 * scale);
     afterCard->setPosition(verticalProportion ? 0 : -55, sy);
