@@ -57,10 +57,11 @@ bool isPlayersSize(const Density& d, int w, int h) {
     return d.dpi == 160 && ((w == 1000 && h == 700) || (w == 1280 && h == 800));
 }
 
-// Faults still open at the other sizes of the sweep: the drawing step's own
-// layout between the presets (the pile's tilted cards, the pop-up palette's
-// button beside undo and add on short windows) and the result panel over the
-// card row on wide short windows. TOLVO_SWEEP_ALL=1 reports them too.
+// Faults still open at the other sizes of the sweep: in the drawing step, the
+// pile's tilted cards over the drawing card, the done button or the what-next
+// panel on squarish windows, and the drawing card past the bottom on very large
+// ones; in play, the result panel over the card row on wide short windows.
+// TOLVO_SWEEP_ALL=1 reports them too.
 bool knownOpen(const std::string& fault) {
     for (const char* part : {"createProcess/step2/", "drawTolvo/card0 "})
         if (fault.find(part) != std::string::npos) return true;
