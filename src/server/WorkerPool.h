@@ -12,10 +12,9 @@
 
 namespace server {
 
-// The threads that serve connections: one per open connection, started when
-// none is free and kept for the next one, up to `maxThreads`; beyond that
-// connections wait their turn. A connection holds its thread while it is
-// open, so a few slow clients never keep the others waiting.
+// The threads that answer whole requests: started when none is free and kept
+// for the next one, up to `maxThreads`; beyond that requests wait their turn.
+// A task never waits on the network, so a few threads serve every connection.
 class WorkerPool : public httplib::TaskQueue {
 public:
     explicit WorkerPool(std::size_t maxThreads) : maxThreads_(maxThreads) {}
