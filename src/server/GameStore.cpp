@@ -174,7 +174,7 @@ nlohmann::json GameStore::counts() {
 }
 
 nlohmann::json GameStore::riddles(const std::string& language, int category, bool safeMode,
-                                  const std::vector<std::int64_t>& excluded, int limit) {
+                                  const std::vector<std::int64_t>& excluded, int limit, std::size_t maxBytes) {
     const std::unordered_set<std::int64_t> skip(excluded.begin(), excluded.end());
     nlohmann::json out = nlohmann::json::array();
     std::vector<std::int64_t> picked;
@@ -189,27 +189,34 @@ nlohmann::json GameStore::riddles(const std::string& language, int category, boo
             while (s->step())
                 if (auto id = s->integer(0); !skip.count(id)) ids.push_back(id);
         }
-        const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(limit, 0)));
+        const std::size_t wanted = static_cast<std::size_t>(std::max(limit, 0));
+        std::size_t bytes = 0, tooBig = 0;
         auto& random = randomEngine();
-        for (std::size_t i = 0; i < n; ++i) {
+        // Drawn one at a time, so a record over the budget makes room for another.
+        for (std::size_t i = 0; i < ids.size() && picked.size() < wanted && tooBig < wanted; ++i) {
             std::uniform_int_distribution<std::size_t> pick(i, ids.size() - 1);
             std::swap(ids[i], ids[pick(random)]);
-        }
-        ids.resize(n);
-        for (auto id : ids) {
+            const auto id = ids[i];
             auto s = c->use("SELECT category, subcategory, solution, share, status, drawing FROM tolvo WHERE id = ?1");
             s->bind(1, id);
             if (!s->step()) continue;
+            auto solution = s->text(2), share = s->text(3), status = s->text(4), drawing = s->text(5);
+            const std::size_t size = kRecordOverhead + solution.size() + share.size() + status.size() + drawing.size();
+            if (bytes + size > maxBytes) {
+                ++tooBig;
+                continue;
+            }
+            bytes += size;
             picked.push_back(id);
             // Member by member: an initializer list would copy every text, the drawing too.
             auto& record = out.emplace_back(nlohmann::json::object());
             record["id"] = id;
             record["category"] = s->integer(0);
             record["subcategory"] = s->integer(1);
-            record["solution"] = s->text(2);
-            record["share"] = s->text(3);
-            record["status"] = s->text(4);
-            record["drawing"] = s->text(5);
+            record["solution"] = std::move(solution);
+            record["share"] = std::move(share);
+            record["status"] = std::move(status);
+            record["drawing"] = std::move(drawing);
         }
         t.commit();
     }

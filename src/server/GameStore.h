@@ -33,6 +33,8 @@ public:
         std::string share;
     };
     static constexpr auto kServedFlushInterval = std::chrono::seconds(1);
+    // What a record takes in a reply besides its texts (names, numbers, framing), with room to spare.
+    static constexpr std::size_t kRecordOverhead = 128;
 
     // Opens or creates the database and seeds a new one with the sample
     // riddles. Null and `error` set on failure.
@@ -45,9 +47,10 @@ public:
     nlohmann::json counts();
     // Up to `limit` riddle records of a language and category in random
     // order, leaving out the `excluded` ids and, in safe mode, all that are
-    // not accepted. Each one handed out counts as served.
+    // not accepted; their texts and kRecordOverhead each add up to at most
+    // `maxBytes` (big ones make room for fewer). Each one handed out counts as served.
     nlohmann::json riddles(const std::string& language, int category, bool safeMode,
-                           const std::vector<std::int64_t>& excluded, int limit);
+                           const std::vector<std::int64_t>& excluded, int limit, std::size_t maxBytes);
     // The creator record of a riddle.
     std::optional<nlohmann::json> creatorRecord(std::int64_t id);
     // Stores a new riddle ("pending") with a new id and share code.

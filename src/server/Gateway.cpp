@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Utf8.h"
+#include "platform/net/amf/AmfLimits.h"
 #include "platform/net/amf/AmfPacket.h"
 #include "riddle/RemoteMethods.h"
 #include "server/Catalogue.h"
@@ -12,6 +13,8 @@
 namespace server {
 
 namespace amf = platform::amf;
+
+static_assert(Gateway::kBatchBytes * 2 <= amf::AmfLimits{}.maxBytes, "a batch must stay well under the game's reply cap");
 
 namespace {
 
@@ -100,7 +103,7 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
             if (!isCategory(category)) return {true, refusal("unknown category")};
             if (safe != "y" && safe != "n") return {true, refusal("safe mode must be y or n")};
             excluded.insert(excluded.end(), reported.begin(), reported.end());
-            return {true, success(store_.riddles(lan, static_cast<int>(category), safe == "y", excluded, kBatchSize))};
+            return {true, success(store_.riddles(lan, static_cast<int>(category), safe == "y", excluded, kBatchSize, kBatchBytes))};
         }
 
         if (method == RemoteMethods::GET_MY_TOLVOS) {

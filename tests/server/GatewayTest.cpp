@@ -145,6 +145,37 @@ TEST_F(GatewayTest, SafeModeAndExcludedIdsAreHonoured) {
         for (const auto& a : all) EXPECT_NE(r["id"], a["id"]);
 }
 
+// Six riddles of about 760 KB would make every batch of their category 4.5 MB,
+// past the game's reply cap: a batch keeps within its budget, with fewer of them.
+TEST_F(GatewayTest, BigRiddlesMakeSmallerBatchesWithinTheBudget) {
+    const auto small = tolvos("en", 1, "n")["data"].size();
+    std::set<std::int64_t> big;
+    for (unsigned i = 0; i < 6; ++i) {
+        PublishDocument d;
+        d.category = 1;
+        d.subcategory = 9;
+        d.solution = "Big " + std::to_string(i);
+        d.language = "en";
+        d.drawing = servertest::bigDrawing(760u << 10, i);
+        auto published = store->publish(d);
+        ASSERT_TRUE(published);
+        big.insert(published->id);
+    }
+    const auto ask = request({{"Main/get_tolvos", json::array({"en", 1, "n", 0, json::array(), json::array(), json::array()})}});
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const auto reply = gateway->handle(std::string_view(reinterpret_cast<const char*>(ask.data()), ask.size()));
+        EXPECT_LE(reply.body.size(), Gateway::kBatchBytes);
+        const auto packet = platform::amf::decodePacket(
+            {reinterpret_cast<const std::uint8_t*>(reply.body.data()), reply.body.size()});
+        const auto& records = packet.messages.at(0).body["data"];
+        std::size_t bigOnes = 0;
+        for (const auto& r : records) bigOnes += big.count(r["id"].get<std::int64_t>());
+        EXPECT_GE(bigOnes, 1u);
+        EXPECT_EQ(records.size() - bigOnes, small) << "every small riddle still fits";
+    }
+}
+
 TEST_F(GatewayTest, PublishStoresAPendingRiddleWithItsCounters) {
     auto packed = pack(kDrawing);
     auto id = publish(publishDocument("1", "9", "Big Ben &amp; co", "en", packed));
