@@ -23,6 +23,9 @@
 #include "platform/system/Analytics.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
+#include "server/GameStore.h"
+#include "server/Gateway.h"
+#include "server/PublishDocument.h"
 #include "server/ServerProcess.h"
 #include "server/ServerTestUtil.h"
 
@@ -142,6 +145,60 @@ TEST_F(DataServerTest, ASolvedRiddleIsReportedAndLeftOutOfLaterRequests) {
     ASSERT_TRUE(pump([&] { return !reply.is_null(); }));
     ASSERT_TRUE(platform::isSuccess(reply)) << reply.dump();
     for (const auto& r : reply["data"]) EXPECT_NE(r["id"], id);
+}
+
+// The game's connection, passed through, with the largest riddle batch that came.
+class BatchWatch : public platform::RemotingConnection {
+public:
+    explicit BatchWatch(std::shared_ptr<platform::RemotingConnection> inner) : inner_(std::move(inner)) {}
+    CallId call(const std::string& method, const json& args, const Object* owner, Handler onResult, Handler onFault) override {
+        return inner_->call(
+            method, args, owner,
+            [this, method, onResult](const json& r) {
+                if (method == riddle::RemoteMethods::GET_TOLVOS && r.contains("data")) {
+                    ++batches;
+                    largest = std::max(largest, r["data"].dump().size());
+                }
+                onResult(r);
+            },
+            std::move(onFault));
+    }
+    std::size_t pendingCalls() const override { return inner_->pendingCalls(); }
+
+    int batches = 0;
+    std::size_t largest = 0;  // as JSON text, no smaller than on the wire
+
+private:
+    std::shared_ptr<platform::RemotingConnection> inner_;
+};
+
+// Six riddles of about 760 KB in English category 1 (stored straight into
+// the server's database, as any big riddle the server once took): each
+// batch keeps within the server's budget, so the game's buffer still fills.
+TEST_F(DataServerTest, BigRiddlesStillLetTheBuffersFill) {
+    {
+        std::string error;
+        auto store = server::GameStore::open((serverDir.path() / "tolvo.sqlite").string(), error);
+        ASSERT_TRUE(store) << error;
+        for (unsigned i = 0; i < 6; ++i) {
+            server::PublishDocument d;
+            d.category = 1;
+            d.subcategory = 9;
+            d.solution = "Big " + std::to_string(i);
+            d.language = "en";
+            d.drawing = servertest::bigDrawing(760u << 10, i);
+            ASSERT_TRUE(store->publish(d));
+        }
+    }
+    auto watch = std::make_shared<BatchWatch>(data->gateway);
+    data->gateway = watch;
+    data->init(0);
+    ASSERT_TRUE(pump([&] { return buffersFull(); })) << "buffers loading: " << data->bufferingBuffers;
+    EXPECT_GE(watch->batches, 3);
+    EXPECT_LE(watch->largest, server::Gateway::kBatchBytes);
+    std::size_t bigOnes = 0;
+    for (const auto& r : data->buffers()[0]->buffer()) bigOnes += r.value("solution", std::string()).starts_with("Big ");
+    EXPECT_GT(bigOnes, 0u) << "the big riddles are served too";
 }
 
 }  // namespace
