@@ -35,6 +35,9 @@ CREATE TABLE IF NOT EXISTS tolvo (
 CREATE INDEX IF NOT EXISTS tolvo_pick ON tolvo (language, category, status);
 -- Served counts live apart from the riddle rows, so counting never rewrites a drawing.
 CREATE TABLE IF NOT EXISTS served_count (id INTEGER PRIMARY KEY, served INTEGER NOT NULL);
+-- The riddles published lately, by a digest of their content and the time (s).
+CREATE TABLE IF NOT EXISTS recent_publish (id INTEGER PRIMARY KEY, digest INTEGER NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS recent_publish_digest ON recent_publish (digest);
 )sql";
 
 constexpr char kShareAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -49,6 +52,21 @@ std::string newShareCode() {
     std::string code;
     for (int i = 0; i < 6; ++i) code += kShareAlphabet[pick(randomEngine())];
     return code;
+}
+
+// FNV-1a over what makes a riddle the same riddle.
+std::int64_t contentDigest(const PublishDocument& doc) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&h](std::string_view part) {
+        for (unsigned char c : part) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xFF) * 1099511628211ull;  // a byte no UTF-8 text holds, between the parts
+    };
+    add(doc.language);
+    add(std::to_string(doc.category));
+    add(std::to_string(doc.subcategory));
+    add(doc.solution);
+    add(doc.drawing);
+    return static_cast<std::int64_t>(h);
 }
 
 }  // namespace
@@ -241,12 +259,30 @@ std::optional<nlohmann::json> GameStore::creatorRecord(std::int64_t id) {
 }
 
 std::optional<GameStore::Published> GameStore::publish(const PublishDocument& doc) {
+    const auto digest = contentDigest(doc);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
     auto c = borrow();
     Transaction t(*c, "BEGIN IMMEDIATE");
-    auto published = insert(*c, doc.language, doc.category, doc.subcategory, doc.solution, "pending", doc.drawing);
-    if (published) t.commit();
+    c->use("DELETE FROM recent_publish WHERE at < ?1")->bind(1, now - kRepublishWindow.count()).run();
+    std::optional<Published> published;
+    {
+        // A Retry after a lost answer sends the same riddle again: it gets the first one's id and code.
+        auto same = c->use(
+            "SELECT t.id, t.share FROM recent_publish r JOIN tolvo t ON t.id = r.id WHERE r.digest = ?1 AND "
+            "t.language = ?2 AND t.category = ?3 AND t.subcategory = ?4 AND t.solution = ?5 AND t.drawing = ?6");
+        same->bind(1, digest).bind(2, doc.language).bind(3, doc.category).bind(4, doc.subcategory).bind(5, doc.solution).bind(6, doc.drawing);
+        if (same->step()) published = Published{same->integer(0), same->text(1)};
+    }
+    if (!published) {
+        published = insert(*c, doc.language, doc.category, doc.subcategory, doc.solution, "pending", doc.drawing);
+        if (!published) return std::nullopt;
+        c->use("INSERT INTO recent_publish (id, digest, at) VALUES (?1, ?2, ?3)")->bind(1, published->id).bind(2, digest).bind(3, now).run();
+    }
+    t.commit();
     return published;
 }
+
+void GameStore::setClock(WallClock clock) { clock_ = std::move(clock); }
 
 bool GameStore::count(std::int64_t id, Counter which) {
     const char* sql = which == Counter::Solved   ? "UPDATE tolvo SET solved = solved + 1 WHERE id = ?1"

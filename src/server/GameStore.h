@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,8 @@ public:
     static constexpr auto kServedFlushInterval = std::chrono::seconds(1);
     // What a record takes in a reply besides its texts (names, numbers, framing), with room to spare.
     static constexpr std::size_t kRecordOverhead = 128;
+    // A riddle published again within this is the first one.
+    static constexpr std::chrono::seconds kRepublishWindow = std::chrono::minutes(10);
 
     // Opens or creates the database and seeds a new one with the sample
     // riddles. Null and `error` set on failure.
@@ -53,12 +56,17 @@ public:
                            const std::vector<std::int64_t>& excluded, int limit, std::size_t maxBytes);
     // The creator record of a riddle.
     std::optional<nlohmann::json> creatorRecord(std::int64_t id);
-    // Stores a new riddle ("pending") with a new id and share code.
+    // Stores a new riddle ("pending") with a new id and share code; the same
+    // riddle (every field alike) published again within kRepublishWindow gets
+    // the first one's id and code and is not stored twice.
     std::optional<Published> publish(const PublishDocument& doc);
     // Adds one to a counter; false for an unknown id.
     bool count(std::int64_t id, Counter which);
     // Stores the served counts gathered so far.
     void storeServedCounts();
+    // The time publishes are stamped with (the system clock unless a test sets another).
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    void setClock(WallClock clock);
 
 private:
     class Lease;
@@ -72,6 +80,7 @@ private:
 
     const std::string file_;
     const std::size_t maxConnections_;
+    WallClock clock_ = [] { return std::chrono::system_clock::now(); };
     std::mutex poolMutex_;
     std::condition_variable poolFree_;
     std::vector<std::unique_ptr<StoreConnection>> idle_;

@@ -147,31 +147,6 @@ TEST_F(DataServerTest, ASolvedRiddleIsReportedAndLeftOutOfLaterRequests) {
     for (const auto& r : reply["data"]) EXPECT_NE(r["id"], id);
 }
 
-// The game's connection, passed through, with the largest riddle batch that came.
-class BatchWatch : public platform::RemotingConnection {
-public:
-    explicit BatchWatch(std::shared_ptr<platform::RemotingConnection> inner) : inner_(std::move(inner)) {}
-    CallId call(const std::string& method, const json& args, const Object* owner, Handler onResult, Handler onFault) override {
-        return inner_->call(
-            method, args, owner,
-            [this, method, onResult](const json& r) {
-                if (method == riddle::RemoteMethods::GET_TOLVOS && r.contains("data")) {
-                    ++batches;
-                    largest = std::max(largest, r["data"].dump().size());
-                }
-                onResult(r);
-            },
-            std::move(onFault));
-    }
-    std::size_t pendingCalls() const override { return inner_->pendingCalls(); }
-
-    int batches = 0;
-    std::size_t largest = 0;  // as JSON text, no smaller than on the wire
-
-private:
-    std::shared_ptr<platform::RemotingConnection> inner_;
-};
-
 // Six riddles of about 760 KB in English category 1 (stored straight into
 // the server's database, as any big riddle the server once took): each
 // batch keeps within the server's budget, so the game's buffer still fills.
@@ -190,12 +165,21 @@ TEST_F(DataServerTest, BigRiddlesStillLetTheBuffersFill) {
             ASSERT_TRUE(store->publish(d));
         }
     }
-    auto watch = std::make_shared<BatchWatch>(data->gateway);
-    data->gateway = watch;
+    // Every batch is measured on its way (as JSON text, no smaller than on the wire).
+    int batches = 0;
+    std::size_t largest = 0;
+    data->gateway = std::make_shared<e2e::RelayConnection>(
+        data->gateway, [&](const std::string& method, const json& r, const auto& onResult, const auto&) {
+            if (method == riddle::RemoteMethods::GET_TOLVOS && r.contains("data")) {
+                ++batches;
+                largest = std::max(largest, r["data"].dump().size());
+            }
+            onResult(r);
+        });
     data->init(0);
     ASSERT_TRUE(pump([&] { return buffersFull(); })) << "buffers loading: " << data->bufferingBuffers;
-    EXPECT_GE(watch->batches, 3);
-    EXPECT_LE(watch->largest, server::Gateway::kBatchBytes);
+    EXPECT_GE(batches, 3);
+    EXPECT_LE(largest, server::Gateway::kBatchBytes);
     std::size_t bigOnes = 0;
     for (const auto& r : data->buffers()[0]->buffer()) bigOnes += r.value("solution", std::string()).starts_with("Big ");
     EXPECT_GT(bigOnes, 0u) << "the big riddles are served too";

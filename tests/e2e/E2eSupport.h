@@ -36,6 +36,29 @@ inline bool buffersFull(const game::Data& data) {
     return true;
 }
 
+// The game's connection passed through, each answer shown to `onAnswer`
+// first, which hands it on (or not) itself.
+class RelayConnection : public platform::RemotingConnection {
+public:
+    using Answer = std::function<void(const std::string& method, const nlohmann::json& result, const Handler& onResult,
+                                      const Handler& onFault)>;
+
+    RelayConnection(std::shared_ptr<platform::RemotingConnection> inner, Answer onAnswer)
+        : inner_(std::move(inner)), onAnswer_(std::move(onAnswer)) {}
+    CallId call(const std::string& method, const nlohmann::json& args, const Object* owner, Handler onResult,
+                Handler onFault) override {
+        return inner_->call(
+            method, args, owner,
+            [this, method, onResult, onFault](const nlohmann::json& r) { onAnswer_(method, r, onResult, onFault); },
+            onFault);
+    }
+    std::size_t pendingCalls() const override { return inner_->pendingCalls(); }
+
+private:
+    std::shared_ptr<platform::RemotingConnection> inner_;
+    Answer onAnswer_;
+};
+
 // A test against the real tolvo-server in a folder of its own: the game's
 // files under a root of the test's, its analytics recorded and its gateway
 // pointed at the server; TearDown puts the gateway and analytics back.

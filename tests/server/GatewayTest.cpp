@@ -219,6 +219,44 @@ TEST_F(GatewayTest, PublishStoresAPendingRiddleWithItsCounters) {
     EXPECT_NE(r2["share"], rec["share"]);
 }
 
+// A Retry after a lost answer sends the riddle the server stored already: it
+// gets the first one's id and share code, and nothing is stored twice.
+TEST_F(GatewayTest, TheSameRiddlePublishedAgainSoonIsTheFirstOne) {
+    const auto doc = publishDocument("1", "9", "Lighthouse", "en", pack(kDrawing));
+    const auto first = call("Main/put_tolvo", json::array({doc}));
+    ASSERT_EQ(first["errorcode"], 0) << first.dump();
+    const auto stored = [&] { return call("Main/init", json::array())["data"]["en"].get<int>(); };
+    const int count = stored();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(call("Main/put_tolvo", json::array({doc}))["data"], first["data"]);
+    EXPECT_EQ(stored(), count);
+
+    // A riddle that differs in anything is another one.
+    struct Case {
+        const char* what;
+        std::string doc;
+    } others[] = {
+        {"another answer", publishDocument("1", "9", "Lighthouses", "en", pack(kDrawing))},
+        {"another drawing", publishDocument("1", "9", "Lighthouse", "en", pack(std::string(kDrawing) + ":5,5"))},
+        {"another subcategory", publishDocument("1", "4", "Lighthouse", "en", pack(kDrawing))},
+        {"another language", publishDocument("1", "9", "Lighthouse", "es", pack(kDrawing))},
+    };
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(call("Main/put_tolvo", json::array({c.doc}))["data"]["id"], first["data"]["id"]);
+    }
+
+    // Still the same after a restart within the window; a new riddle once it has passed.
+    gateway.reset();
+    store.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(call("Main/put_tolvo", json::array({doc}))["data"], first["data"]);
+    const auto later = std::chrono::system_clock::now() + GameStore::kRepublishWindow + std::chrono::seconds(5);
+    store->setClock([later] { return later; });
+    const auto again = call("Main/put_tolvo", json::array({doc}))["data"];
+    EXPECT_NE(again["id"], first["data"]["id"]);
+    EXPECT_NE(again["share"], first["data"]["share"]);
+}
+
 TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {
     struct Case {
         const char* name;
