@@ -99,6 +99,7 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
             // Enough that a player does not meet the same few again and again.
             ASSERT_GE(r["data"].size(), 12u);
             std::set<std::string> solutions;
+            std::set<std::size_t> cardCounts;  // of the riddles safe mode serves too
             for (const auto& rec : r["data"]) {
                 std::set<std::string> keys;
                 for (auto it = rec.begin(); it != rec.end(); ++it) keys.insert(it.key());
@@ -114,6 +115,7 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                 EXPECT_TRUE(riddle::DrawingString::isValid(drawing)) << drawing;
                 const auto parts = partsOf(drawing);
                 EXPECT_TRUE(parts.cards >= 1 && parts.cards <= 4) << rec["solution"];
+                if (rec["status"] == "accepted") cardCounts.insert(parts.cards);
                 EXPECT_GE(parts.colours.size(), 2u) << rec["solution"];
                 for (auto [x, y] : parts.points) {
                     EXPECT_TRUE(x >= SampleRiddles::kMinX && x <= SampleRiddles::kMaxX && y >= SampleRiddles::kMinY &&
@@ -121,6 +123,8 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                         << x << "," << y;
                 }
             }
+            // A new player meets every way a riddle can be laid out.
+            EXPECT_EQ(cardCounts, (std::set<std::size_t>{1, 2, 3, 4}));
         }
     }
 }
