@@ -396,7 +396,7 @@ void GameServer::Impl::closeConnection(std::uint64_t key) {
     const int fd = it->second.fd;
     // What the client still sent is read off first, so it gets an orderly end, not a reset.
     char sink[4096];
-    while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    for (int i = 0; i < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
     }
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
