@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "game/Data.h"
@@ -26,6 +28,16 @@ inline bool pumpUntil(const std::function<void()>& step, const std::function<boo
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
+}
+
+// One call's answer (its result or its fault), `pump` running the clock until it comes.
+inline nlohmann::json answerOf(platform::RemotingConnection& connection, const std::string& method,
+                               const nlohmann::json& args, const std::function<bool(const std::function<bool()>&)>& pump) {
+    std::optional<nlohmann::json> answer;
+    connection.call(
+        method, args, nullptr, [&](const nlohmann::json& r) { answer = r; }, [&](const nlohmann::json& f) { answer = f; });
+    EXPECT_TRUE(pump([&] { return answer.has_value(); })) << method << " got no answer";
+    return answer.value_or(nlohmann::json());
 }
 
 // All three riddle buffers loaded and full.

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "game/CreatedCard.h"
 #include "game/Data.h"
@@ -56,10 +55,7 @@ protected:
     }
     // One call past the relay, answered.
     json ask(const std::string& method, const json& args) {
-        std::optional<json> answer;
-        direct->call(method, args, nullptr, [&](const json& r) { answer = r; }, [&](const json& f) { answer = f; });
-        EXPECT_TRUE(pump([&] { return answer.has_value(); }));
-        return answer.value_or(json());
+        return e2e::answerOf(*direct, method, args, [&](const auto& done) { return pump(done); });
     }
     int storedInEnglish() { return ask(RemoteMethods::INIT, json::array())["data"].value("en", 0); }
 
