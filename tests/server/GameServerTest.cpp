@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -263,6 +264,20 @@ TEST_F(GameServerTest, PipelinedRequestsAndAWaitForContinueAreServed) {
     EXPECT_EQ(readReply(fd, pending).status, 200);
     EXPECT_TRUE(pending.empty()) << pending;
     ::close(fd);
+}
+
+// Thousands of connections need as many descriptors as the system grants.
+TEST(GameServerFilesTest, TheOpenFileLimitIsRaisedToTheHardLimit) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    if (before.rlim_max == RLIM_INFINITY || before.rlim_max <= 256) GTEST_SKIP() << "no finite hard limit to raise to";
+    rlimit lowered{256, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    EXPECT_EQ(server::GameServer::raiseOpenFileLimit(), before.rlim_max);
+    rlimit after{};
+    ::getrlimit(RLIMIT_NOFILE, &after);
+    EXPECT_EQ(after.rlim_cur, before.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &before);
 }
 
 }  // namespace
