@@ -30,7 +30,6 @@ constexpr double MOVE_TIME = 1;
 constexpr double TURN_TIME = 0.5;
 constexpr double SHRINK_TIME = 0.1;
 
-Tweener& tweener() { return Tweener::main(); }
 
 // The only markup a page may hold; anything else shows as typed.
 constexpr std::string_view BREAK = "<br>";
@@ -139,8 +138,8 @@ void InteractiveTutorial::explain(std::vector<std::string> pages, Callback done,
         }
     }
     // One start per step: an earlier step's start would show this step twice.
-    tweener().killDelayedCallsTo(this, &InteractiveTutorial::delayedInit);
-    tweener().delayedCall(START_DELAY, this, &InteractiveTutorial::delayedInit);
+    tweens().killDelayedCallsTo(this, &InteractiveTutorial::delayedInit);
+    tweens().delayedCall(START_DELAY, this, &InteractiveTutorial::delayedInit);
 }
 
 void InteractiveTutorial::delayedInit() {
@@ -215,7 +214,7 @@ void InteractiveTutorial::setScreenSize(int width, int height) {
         cover->setWidth(width);
         cover->setHeight(height);
     }
-    tweener().delayedCall(PLACE_DELAY, this, &InteractiveTutorial::place);
+    tweens().delayedCall(PLACE_DELAY, this, &InteractiveTutorial::place);
 }
 
 void InteractiveTutorial::place() {
@@ -238,7 +237,7 @@ void InteractiveTutorial::place() {
         dest = {double(truncated(offx + c.x - DISTANCE * std::cos(a))),
                 double(truncated(offy + c.y - DISTANCE * std::sin(a)))};
         if (arrow)
-            tweener().to(arrow, TURN_TIME, {{Prop::Rotation, a * 180 / M_PI}},
+            tweens().to(arrow, TURN_TIME, {{Prop::Rotation, a * 180 / M_PI}},
                          {.ease = Ease::QuadOut,
                           .overwrite = true,
                           .onUpdate = Callback(this, &InteractiveTutorial::updateArrow),
@@ -248,8 +247,8 @@ void InteractiveTutorial::place() {
     }
     const Point control = platform::Random::main().next() < 0.5 ? Point{dest.x, y()} : Point{x(), dest.y};
     // Only the last move runs; the shrink, if any, goes on.
-    tweener().kill(moveId_);
-    moveId_ = tweener().to(this, MOVE_TIME, {{Prop::X, dest.x}, {Prop::Y, dest.y}},
+    tweens().kill(moveId_);
+    moveId_ = tweens().to(this, MOVE_TIME, {{Prop::X, dest.x}, {Prop::Y, dest.y}},
                            {.ease = Ease::QuadOut, .bezier = control});
 }
 
@@ -271,17 +270,23 @@ void InteractiveTutorial::disappear() {
     if (eventMode()) listenToTarget(false);
     takeCoverDown();
     // Nothing of a step that was still starting shows once the bubble is given back.
-    tweener().killDelayedCallsTo(this, &InteractiveTutorial::delayedInit);
+    tweens().killDelayedCallsTo(this, &InteractiveTutorial::delayedInit);
     shrinking_ = true;
-    tweener().kill(shrinkId_);
-    shrinkId_ = tweener().to(this, SHRINK_TIME, {{Prop::Scale, 0.1}},
+    tweens().kill(shrinkId_);
+    shrinkId_ = tweens().to(this, SHRINK_TIME, {{Prop::Scale, 0.1}},
                  {.ease = Ease::QuadIn, .onComplete = Callback(this, &InteractiveTutorial::tutorialRemoved)});
+}
+
+void InteractiveTutorial::endLoan() {
+    callback = {};
+    ready_ = false;
+    disappear();
 }
 
 void InteractiveTutorial::stay() {
     if (!shrinking_) return;
     shrinking_ = false;
-    tweener().kill(shrinkId_);
+    tweens().kill(shrinkId_);
     setScale(1);
 }
 

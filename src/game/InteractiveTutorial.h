@@ -58,6 +58,8 @@ public:
     void disappear();
     // The bubble is wanted again: a shrink under way stops and it stays.
     void stay();
+    // The section it was lent to has gone: it disappears and its step's callback never runs.
+    void endLoan();
 
     // Direction from p1 to p2 in radians, -pi..pi.
     static double getAngleRadians(platform::Point p1, platform::Point p2);

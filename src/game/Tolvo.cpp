@@ -63,7 +63,6 @@ constexpr const char* HIDE_FILTERS = "hideFilters";
 constexpr const char* SHOW_CREATE = "showCreate";
 constexpr const char* HIDE_CREATE = "hideCreate";
 
-Tweener& tweener() { return Tweener::main(); }
 
 int nearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
@@ -99,7 +98,7 @@ Tolvo::Tolvo() {
     if (splashScreen) splashScreen->setVisible(false);
     addEventListener(Event::ADDED_TO_STAGE, this, &Tolvo::onFirstAdded);
     setProgress(0.1);
-    tweener().delayedCall(initStep, this, &Tolvo::init);
+    tweens().delayedCall(initStep, this, &Tolvo::init);
 }
 
 Tolvo::~Tolvo() {
@@ -127,7 +126,7 @@ void Tolvo::init() {
     if (splashScreen) splashScreen->setVisible(true);
     Data::data = std::make_shared<Data>(stage());
     setProgress(0.33);
-    tweener().delayedCall(initStep, this, &Tolvo::init2);
+    tweens().delayedCall(initStep, this, &Tolvo::init2);
 }
 
 void Tolvo::init2() {
@@ -157,12 +156,16 @@ void Tolvo::init2() {
         c->setHost(this);
     for (const char* name : {"mainMenu", "playProcess", "createProcess", "trophies", "stats", "info", "myTolvo",
                              "userOptions", "shareTolvo"})
-        if (auto s = sectionNamed(name)) s->setHost(this);
+        if (auto s = sectionNamed(name)) {
+            s->setHost(this);
+            // Not shown yet: nothing it schedules runs before it comes in.
+            s->workScope().close();
+        }
 
     if (awardsLayer) awardsLayer->setVisible(false);
     extraHeadersMask->setVisible(false);
     setProgress(0.66);
-    tweener().delayedCall(initStep, this, &Tolvo::init3);
+    tweens().delayedCall(initStep, this, &Tolvo::init3);
 }
 
 void Tolvo::init3() {
@@ -176,7 +179,7 @@ void Tolvo::init3() {
     applyBackground();
     trackEvent("GameStart");
     setProgress(1);
-    tweener().delayedCall(initStep, this, &Tolvo::init4);
+    tweens().delayedCall(initStep, this, &Tolvo::init4);
 }
 
 void Tolvo::init4() {
@@ -184,7 +187,7 @@ void Tolvo::init4() {
         if (auto* logo = splashScreen->getChildByName("logo")) logo->setAlpha(0);
     if (loader && loader->parent()) loader->parent()->removeChild(loader.get());
     if (publisherSplash)
-        tweener().to(publisherSplash, 1, {{Prop::Alpha, 0}},
+        tweens().to(publisherSplash, 1, {{Prop::Alpha, 0}},
                      {.overwrite = true, .onComplete = Callback(this, &Tolvo::removePublisher)});
 }
 
@@ -194,7 +197,7 @@ void Tolvo::removePublisher() {
     if (stage()) stage()->setQuality("high");
     if (splashScreen)
         if (auto logo = splashScreen->childByName("logo"))
-            tweener().to(logo, 1, {{Prop::Alpha, 1}},
+            tweens().to(logo, 1, {{Prop::Alpha, 1}},
                          {.overwrite = true, .onComplete = Callback(this, &Tolvo::showSplashScreen)});
 }
 
@@ -202,13 +205,13 @@ void Tolvo::showSplashScreen() {
     if (stage()) stage()->setQuality("medium");
     if (splashScreen)
         if (auto logo = splashScreen->childByName("logo"))
-            tweener().to(logo, 1, {{Prop::Alpha, 0}},
+            tweens().to(logo, 1, {{Prop::Alpha, 0}},
                          {.delay = 2, .overwrite = true, .onComplete = Callback(this, &Tolvo::hideBrislanLogo)});
 }
 
 void Tolvo::hideBrislanLogo() {
     if (splashScreen)
-        tweener().to(splashScreen, 1, {{Prop::Alpha, 0}},
+        tweens().to(splashScreen, 1, {{Prop::Alpha, 0}},
                      {.overwrite = true, .onComplete = Callback(this, &Tolvo::removeSplashScreen)});
 }
 
@@ -226,12 +229,12 @@ void Tolvo::setScreenSize(int width, int height) {
     if (!currSection.empty()) {
         if (auto s = sectionNamed(currSection)) {
             guarded([&] {
-                bool sliding = tweener().isTweening(s.get());
-                tweener().killTweensOf(s.get());
+                bool sliding = tweens().isTweening(s.get());
+                tweens().killTweensOf(s.get());
                 s->setPosition(centerX, centerY);
                 // A slide cut short by the new size still ends as a slide does, once
                 // everything (this class, the section itself) is laid out for that size.
-                if (sliding) tweener().delayedCall(0, slideDone(s, true));
+                if (sliding) tweens().delayedCall(0, slideDone(s, true));
             });
         }
     }
@@ -286,33 +289,73 @@ void Tolvo::putSection(const std::string& s, bool now) {
         }
         hideFilters();
         hideCreate();
-        if (auto out = sectionNamed(currSection)) {
-            out->setMouseEnabled(false);
-            out->setMouseChildren(false);
-            guarded([&] { out->setCacheAsBitmap(true); });
-            if (auto* h = hooksOf(out.get())) guarded([&] { h->beforeTweening(); });
-            slide(out, false, now);
-        }
-    }
-    if (incoming) {
-        auto& y = incoming;
-        y->setAlpha(1);
-        y->setPosition(centerX - offX, centerY + offY);
-        y->setRotation(-rotateClip);
-        y->setMouseEnabled(true);
-        y->setMouseChildren(true);
-        y->addEventListener(SHOW_FILTERS, this, &Tolvo::showFilters);
-        y->addEventListener(SHOW_CREATE, this, &Tolvo::showCreate);
-        y->addEventListener(HIDE_FILTERS, this, &Tolvo::hideFilters);
-        y->addEventListener(HIDE_CREATE, this, &Tolvo::hideCreate);
-        if (contentsHolder) contentsHolder->addChild(y);
-        guarded([&] { y->setCacheAsBitmap(true); });
-        if (auto* h = hooksOf(y.get())) guarded([&] { h->beforeTweening(); });
-        slide(y, true, false);
+        if (auto out = sectionNamed(currSection)) leave(out, now);
     }
     currSection = s;
+    if (incoming) enter(incoming);
     showStudioLogo(true);
     trackEvent("section/" + s);
+}
+
+SectionState Tolvo::sectionState(const LiquidComponent& section) const {
+    auto it = states_.find(&section);
+    return it == states_.end() ? SectionState::Gone : it->second;
+}
+
+void Tolvo::setState(const LiquidComponent& section, SectionState state) {
+    if (state == SectionState::Gone)
+        states_.erase(&section);
+    else
+        states_[&section] = state;
+}
+
+void Tolvo::enter(const std::shared_ptr<LiquidComponent>& y) {
+    // Put back before it has left: it leaves at once and comes in afresh, its set-up run again.
+    if (sectionState(*y) == SectionState::Leaving) {
+        tweens().killTweensOf(y.get());
+        slideEnded(y, false);
+    }
+    setState(*y, SectionState::Entering);
+    y->workScope().open();
+    y->setAlpha(1);
+    y->setPosition(centerX - offX, centerY + offY);
+    y->setRotation(-rotateClip);
+    // Deaf until its slide has ended.
+    y->setMouseEnabled(false);
+    y->setMouseChildren(false);
+    for (const char* name : {SHOW_FILTERS, SHOW_CREATE, HIDE_FILTERS, HIDE_CREATE})
+        y->addListener(name, sectionEvent(y.get(), name));
+    if (contentsHolder) contentsHolder->addChild(y);
+    guarded([&] { y->setCacheAsBitmap(true); });
+    if (auto* h = hooksOf(y.get())) guarded([&] { h->beforeTweening(); });
+    slide(y, true, false);
+}
+
+void Tolvo::leave(const std::shared_ptr<LiquidComponent>& out, bool now) {
+    setState(*out, SectionState::Leaving);
+    out->setMouseEnabled(false);
+    out->setMouseChildren(false);
+    // Nothing it scheduled acts from here on, and the tutorial bubble it borrowed goes with it.
+    out->workScope().close();
+    if (tutorial_ && tutorialBorrower_ == out.get()) endTutorialLoan();
+    guarded([&] { out->setCacheAsBitmap(true); });
+    if (auto* h = hooksOf(out.get())) guarded([&] { h->beforeTweening(); });
+    slide(out, false, now);
+}
+
+Callback Tolvo::sectionEvent(LiquidComponent* from, const char* name) {
+    const std::string event = name;
+    return Callback::keyed(this, name, [this, from, event] { onSectionEvent(from, event); });
+}
+
+void Tolvo::onSectionEvent(const LiquidComponent* from, const std::string& name) {
+    // The bars belong to the section on screen: one that is leaving moves none.
+    auto current = sectionNamed(currSection);
+    if (!from || current.get() != from) return;
+    if (name == SHOW_FILTERS) showFilters();
+    else if (name == HIDE_FILTERS) hideFilters();
+    else if (name == SHOW_CREATE) showCreate();
+    else if (name == HIDE_CREATE) hideCreate();
 }
 
 Callback Tolvo::slideDone(const std::shared_ptr<LiquidComponent>& section, bool in) {
@@ -325,7 +368,7 @@ Callback Tolvo::slideDone(const std::shared_ptr<LiquidComponent>& section, bool 
 void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now) {
     auto done = slideDone(section, in);
     // An end still owed from a resize is replaced by this slide's.
-    tweener().killDelayedCallsTo(done.key());
+    tweens().killDelayedCallsTo(done.key());
     platform::TweenOptions o;
     o.overwrite = true;
     o.onComplete = done;
@@ -335,25 +378,34 @@ void Tolvo::slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool
         o.delay = 0.6;
         o.ease = Ease::CubicOut;
         o.bezier = platform::Point{double(centerX - offX), double(centerY)};
-        tweener().to(section, 1, {{Prop::X, centerX}, {Prop::Y, centerY}, {Prop::Rotation, 0}, {Prop::Alpha, 1}}, o);
+        tweens().to(section, 1, {{Prop::X, centerX}, {Prop::Y, centerY}, {Prop::Rotation, 0}, {Prop::Alpha, 1}}, o);
     } else {
         platform::Point to{centerX + offX, centerY + offY};
         o.delay = 0.1;
         o.ease = Ease::CubicIn;
         o.bezier = platform::Point{double(centerX + offX), double(centerY)};
-        tweener().to(section, now ? 0.05 : 0.5,
+        tweens().to(section, now ? 0.05 : 0.5,
                      {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Rotation, rotateClip}, {Prop::Alpha, 1}}, o);
     }
 }
 
 void Tolvo::slideEnded(const std::shared_ptr<LiquidComponent>& section, bool in) {
+    // A slide's end arriving after the section changed course is not its own.
+    const auto state = sectionState(*section);
+    if (in ? state != SectionState::Entering : state != SectionState::Leaving) return;
     guarded([&] { section->setCacheAsBitmap(false); });
     auto* h = hooksOf(section.get());
     if (in) {
+        setState(*section, SectionState::Current);
+        section->setMouseEnabled(true);
+        section->setMouseChildren(true);
         if (h) guarded([&] { h->afterTweeningIn(); });
         return;
     }
+    setState(*section, SectionState::Gone);
     if (h) guarded([&] { h->afterTweeningOut(); });
+    for (const char* name : {SHOW_FILTERS, SHOW_CREATE, HIDE_FILTERS, HIDE_CREATE})
+        section->removeListener(name, sectionEvent(section.get(), name).key());
     if (contentsHolder) contentsHolder->removeChild(section.get());
 }
 
@@ -385,7 +437,7 @@ void Tolvo::enterHeaders() {
         header->setY(-header->height());
         header->setMouseChildren(true);
         headerHolder->addChild(header);
-        tweener().to(header, 1, {{Prop::Y, 0}}, {.ease = Ease::QuartOut, .overwrite = true});
+        tweens().to(header, 1, {{Prop::Y, 0}}, {.ease = Ease::QuartOut, .overwrite = true});
     }
 }
 
@@ -394,13 +446,13 @@ void Tolvo::showBar(LiquidComponent* bar, LiquidComponent* other, double seconds
     // One mask serves both bars: the other gives it up.
     if (other && other->mask() == extraHeadersMask) other->setMask(nullptr);
     bar->setMask(extraHeadersMask);
-    tweener().to(bar, seconds, {{Prop::Y, y}}, {.ease = Ease::CubicOut, .overwrite = true});
+    tweens().to(bar, seconds, {{Prop::Y, y}}, {.ease = Ease::CubicOut, .overwrite = true});
 }
 
 void Tolvo::hideBar(LiquidComponent* bar, double heights) {
     // Out of sight by its whole height, not the part the band lets through.
     if (bar)
-        tweener().to(bar, 1, {{Prop::Y, -heights * unmaskedHeight(*bar)}}, {.ease = Ease::CubicIn, .overwrite = true});
+        tweens().to(bar, 1, {{Prop::Y, -heights * unmaskedHeight(*bar)}}, {.ease = Ease::CubicIn, .overwrite = true});
 }
 
 void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }
@@ -419,12 +471,12 @@ void Tolvo::goToLanguageScreen() {
     leavingForLanguage_ = true;
     // Deaf while it leaves: a quick tap must not bring a section in under the language screen.
     if (header) header->setMouseChildren(false);
-    if (headerFilters) tweener().to(headerFilters, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
-    if (headerCreate) tweener().to(headerCreate, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
-    if (header) tweener().to(header, 1, {{Prop::Y, -100}}, {.ease = Ease::QuartOut, .overwrite = true});
+    if (headerFilters) tweens().to(headerFilters, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
+    if (headerCreate) tweens().to(headerCreate, 1, {{Prop::Y, -80}}, {.ease = Ease::QuartOut, .overwrite = true});
+    if (header) tweens().to(header, 1, {{Prop::Y, -100}}, {.ease = Ease::QuartOut, .overwrite = true});
     // A second tap meanwhile does not bring the screen in twice.
-    tweener().killDelayedCallsTo(this, &Tolvo::goToLanguageScreen2);
-    tweener().delayedCall(1, this, &Tolvo::goToLanguageScreen2);
+    tweens().killDelayedCallsTo(this, &Tolvo::goToLanguageScreen2);
+    tweens().delayedCall(1, this, &Tolvo::goToLanguageScreen2);
     trackEvent("changeLanguage");
 }
 
@@ -448,7 +500,7 @@ void Tolvo::goToLanguageScreen2() {
     if (selectLanguage) {
         addChild(selectLanguage);
         selectLanguage->setAlpha(0);
-        tweener().to(selectLanguage, 1, {{Prop::Alpha, 1}}, {.delay = 1, .overwrite = true});
+        tweens().to(selectLanguage, 1, {{Prop::Alpha, 1}}, {.delay = 1, .overwrite = true});
     }
 }
 
@@ -465,8 +517,8 @@ void Tolvo::languageSelected() {
 
 void Tolvo::gotoGame() {
     leavingForLanguage_ = false;
-    tweener().delayedCall(0.9, this, &Tolvo::enterHeaders);
-    tweener().delayedCall(0.9, this, &Tolvo::putMainMenu);
+    tweens().delayedCall(0.9, this, &Tolvo::enterHeaders);
+    tweens().delayedCall(0.9, this, &Tolvo::putMainMenu);
     if (platform::Capabilities::hasBackKey() && stage()) {
         stage()->addEventListener(KeyEvent::KEY_DOWN, this, &Tolvo::onKeyDown);
         stage()->addEventListener(KeyEvent::KEY_UP, this, &Tolvo::onKeyUp);
@@ -533,12 +585,21 @@ void Tolvo::resetData() {
     if (headerFilters) headerFilters->tickAllCategories();
 }
 
-std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial() {
+std::shared_ptr<InteractiveTutorial> Tolvo::getTutorial(const LiquidComponent& borrower) {
+    // Lent only to the section on screen: one that is leaving gets none.
+    auto current = sectionNamed(currSection);
+    if (current.get() != &borrower) return nullptr;
     if (!tutorial_) tutorial_ = std::make_shared<InteractiveTutorial>();
+    tutorialBorrower_ = &borrower;
     // Taken again while it shrinks away: it stays.
     tutorial_->stay();
     addChild(tutorial_);
     return tutorial_;
+}
+
+void Tolvo::endTutorialLoan() {
+    tutorialBorrower_ = nullptr;
+    if (tutorial_) tutorial_->endLoan();
 }
 
 platform::DisplayObject* Tolvo::headerControl(const std::string& name) {
@@ -552,8 +613,9 @@ platform::DisplayObject* Tolvo::headerControl(const std::string& name) {
     return nullptr;
 }
 
-void Tolvo::removeTutorial() {
-    if (tutorial_) tutorial_->disappear();
+void Tolvo::removeTutorial(const LiquidComponent& borrower) {
+    // Given back by the section that has it; another's leftover give-back changes nothing.
+    if (tutorial_ && tutorialBorrower_ == &borrower) endTutorialLoan();
 }
 
 void Tolvo::showTrophy() {
@@ -573,7 +635,7 @@ void Tolvo::showTrophy() {
     awardsLayer->setBlendMode(platform::BlendMode::Layer);
     awardsLayer->setAlpha(0);
     awardsLayer->setY(54);
-    tweener().to(awardsLayer, 0.3, {{Prop::Y, 64}, {Prop::Alpha, 1}},
+    tweens().to(awardsLayer, 0.3, {{Prop::Y, 64}, {Prop::Alpha, 1}},
                  {.ease = Ease::CubicOut, .overwrite = true, .onComplete = Callback(this, &Tolvo::trophyShown)});
 }
 
@@ -587,7 +649,7 @@ void Tolvo::fitTrophyBanner() {
 }
 
 void Tolvo::trophyShown() {
-    tweener().to(awardsLayer, 0.3, {{Prop::Y, 54}, {Prop::Alpha, 0}},
+    tweens().to(awardsLayer, 0.3, {{Prop::Y, 54}, {Prop::Alpha, 0}},
                  {.ease = Ease::CubicIn, .delay = 3, .overwrite = true, .onComplete = Callback(this, &Tolvo::hideTrophy)});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class ShareTolvo;
 class Stats;
 class Trophies;
 class UserOptions;
+
+enum class SectionState { Entering, Current, Leaving, Gone };
 
 // The class shown under each section name and in each header slot.
 using MainMenuSection = TutorializedMainMenu;
@@ -108,13 +111,17 @@ public:
     void gotoGame();
     void resetData() override;
     void restartCreate() override;
-    std::shared_ptr<InteractiveTutorial> getTutorial() override;
-    void removeTutorial() override;
+    std::shared_ptr<InteractiveTutorial> getTutorial(const LiquidComponent& borrower) override;
+    void removeTutorial(const LiquidComponent& borrower) override;
     platform::DisplayObject* headerControl(const std::string& name) override;
     const platform::NumberFormat& numberFormat() const override;
     double screenWidth() const override { return WIDTH; }
     double screenHeight() const override { return HEIGHT; }
     void showStudioLogo(bool on) override;
+
+    // Where a section is in its life: only the current one moves the bars, and
+    // takes input once its slide-in has ended.
+    SectionState sectionState(const LiquidComponent& section) const;
 
     // The section of a name (the field of that name), or null.
     std::shared_ptr<LiquidComponent> sectionNamed(const std::string& name) const;
@@ -155,6 +162,13 @@ private:
     bool backKeyForUs(const platform::KeyEvent& e) const;
 
     void setProgress(double p);
+    void enter(const std::shared_ptr<LiquidComponent>& section);
+    void leave(const std::shared_ptr<LiquidComponent>& section, bool now);
+    void setState(const LiquidComponent& section, SectionState state);
+    // A section's request for the bars, obeyed from the current section only.
+    platform::Callback sectionEvent(LiquidComponent* from, const char* name);
+    void onSectionEvent(const LiquidComponent* from, const std::string& name);
+    void endTutorialLoan();
     void slide(const std::shared_ptr<LiquidComponent>& section, bool in, bool now);
     // The end of a section's slide, one identity per section.
     platform::Callback slideDone(const std::shared_ptr<LiquidComponent>& section, bool in);
@@ -162,6 +176,8 @@ private:
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
+    const LiquidComponent* tutorialBorrower_ = nullptr;
+    std::map<const LiquidComponent*, SectionState> states_;
     bool settingsApplied_ = false;
     bool stageSet_ = false;
     // From goToLanguageScreen until the next language is chosen.

@@ -157,8 +157,8 @@ public:
     void goToLanguageScreen() override {}
     void resetData() override {}
     void restartCreate() override {}
-    std::shared_ptr<game::InteractiveTutorial> getTutorial() override { return nullptr; }
-    void removeTutorial() override {}
+    std::shared_ptr<game::InteractiveTutorial> getTutorial(const game::LiquidComponent&) override { return nullptr; }
+    void removeTutorial(const game::LiquidComponent&) override {}
     const platform::NumberFormat& numberFormat() const override { return format_; }
     double screenWidth() const override { return w_; }
     double screenHeight() const override { return h_; }

@@ -20,8 +20,8 @@ public:
     void goToLanguageScreen() override { calls.push_back("language"); }
     void resetData() override { calls.push_back("reset"); }
     void restartCreate() override { calls.push_back("restartCreate"); }
-    std::shared_ptr<game::InteractiveTutorial> getTutorial() override { return nullptr; }
-    void removeTutorial() override {}
+    std::shared_ptr<game::InteractiveTutorial> getTutorial(const game::LiquidComponent&) override { return nullptr; }
+    void removeTutorial(const game::LiquidComponent&) override {}
     const platform::NumberFormat& numberFormat() const override { return format; }
     double screenWidth() const override { return width_; }
     double screenHeight() const override { return height_; }

@@ -119,7 +119,7 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
     auto* block = menu().options.get();
     ASSERT_TRUE(host->tap(*block->getChildByName("bCreate")));
     EXPECT_EQ(main->createProcess->currentStep(), game::CreateProcess::Step::None) << "create starts over before it shows";
-    EXPECT_EQ(eventCount("Create/Step1"), 1) << "once when the section was built";
+    EXPECT_EQ(eventCount("Create/Step1"), 0) << "a section not shown yet makes no step";
     EXPECT_EQ(main->currSection, "createProcess");
     advance(1700);
     go("mainMenu");
@@ -130,7 +130,7 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
     ASSERT_TRUE(host->tap(*block->getChildByName("bMyTolvos")));
     EXPECT_EQ(main->currSection, "myTolvo");
     advance(1000);
-    EXPECT_EQ(eventCount("Create/Step1"), 2) << "step 1 came once more after Create, and only then";
+    EXPECT_EQ(eventCount("Create/Step1"), 1) << "step 1 came once after Create, and only then";
 
     // Off the display the menu hears none of its three buttons.
     advance(1700);
@@ -142,7 +142,7 @@ TEST_F(ShellMainMenuTest, ButtonsLeadToTheirSections) {
         EXPECT_EQ(main->currSection, "myTolvo");
     }
     advance(1000);
-    EXPECT_EQ(eventCount("Create/Step1"), 2);
+    EXPECT_EQ(eventCount("Create/Step1"), 1);
 }
 
 TEST_F(ShellMainMenuTest, HandIdlesEverySixSecondsOnceIn) {

@@ -8,6 +8,7 @@
 #include "game/frontend/TolvoBG.h"
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
+#include "game/sections/Stats.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/create/CreateStep1.h"
 #include "game/sections/create/HeaderCreate.h"
@@ -394,15 +395,21 @@ TEST_F(ShellNavigationTest, ResetDataTicksEveryFilterAgain) {
 
 TEST_F(ShellNavigationTest, TutorialBubbleIsOneObjectOnTop) {
     enterGame();
-    EXPECT_NO_THROW(main->removeTutorial());  // none yet: nothing happens
-    auto bubble = main->getTutorial();
+    auto& menu = *main->mainMenu;
+    EXPECT_NO_THROW(main->removeTutorial(menu));  // none yet: nothing happens
+    auto bubble = main->getTutorial(menu);
     ASSERT_TRUE(bubble);
     EXPECT_EQ(main->getChildIndex(bubble.get()), main->numChildren() - 1);
-    main->removeTutorial();
+    // Only the section on screen borrows it, and only its borrower gives it back.
+    EXPECT_EQ(main->getTutorial(*main->stats), nullptr);
+    main->removeTutorial(*main->stats);
+    advance(200);
+    EXPECT_EQ(bubble->parent(), main.get());
+    main->removeTutorial(menu);
     advance(200);
     EXPECT_EQ(bubble->parent(), nullptr);
     EXPECT_DOUBLE_EQ(bubble->scaleX(), 1);
-    EXPECT_EQ(main->getTutorial(), bubble);
+    EXPECT_EQ(main->getTutorial(menu), bubble);
     EXPECT_EQ(bubble->parent(), main.get());
 }
 

@@ -106,6 +106,7 @@ TEST_F(CreateTutorialTest, LeavingMidChainWritesNothingAndStartsOverNextTime) {
     EXPECT_EQ(held->parent(), nullptr);
     EXPECT_EQ(stage(), 0);
     EXPECT_EQ(eventCount("tutorial/Create step 1"), 0);
+    advance(700);  // the menu takes taps once it is in
     ASSERT_TRUE(host->tap(*main->mainMenu->options->getChildByName("bCreate")));
     advance(1700);
     EXPECT_TRUE(showing("tutorialCreate_1"));

@@ -53,7 +53,8 @@ TEST_F(WelcomeTest, TwoPagesThenPlayIsPointedAtUntilItIsPressed) {
     auto held = menu().tutorial;
     host->tap(*button("bPlay"));
     EXPECT_EQ(status(), 1);
-    EXPECT_EQ(bubble(), nullptr);
+    // Taken back with the section that borrowed it.
+    EXPECT_TRUE(held->disappearing());
     EXPECT_EQ(main->currSection, "playProcess");
     advance(300);
     EXPECT_EQ(held->parent(), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
+#include "platform/tween/Tweens.h"
 
 using namespace platform;
 
@@ -502,4 +503,71 @@ TEST_F(TweenerTest, ControlPointAtTheStartKeepsTheSlideStraight) {
     EXPECT_TRUE(monotonic);
     EXPECT_DOUBLE_EQ(minY, 100);
     EXPECT_DOUBLE_EQ(obj->y(), 1300);
+}
+
+// A screen's work ends when it leaves: what it scheduled is dropped, what it
+// was moving gets where it was going and completes, and nothing made while it
+// is away runs.
+TEST_F(TweenerTest, WorkOfAClosedScopeEnds) {
+    WorkScope screen;
+    Tweens tweens(tweener, WorkGuard().within(screen));
+    tweens.delayedCall(0.5, note("step"));
+    tweens.to(obj, 1, {{Prop::X, 100}}, {.onComplete = note("moved")});
+    frames(3);
+    EXPECT_GT(obj->x(), 0);
+    EXPECT_LT(obj->x(), 100);
+
+    screen.close();
+    EXPECT_FALSE(tweener.isTweening(obj));
+    Tweens whileAway(tweener, WorkGuard().within(screen));
+    whileAway.delayedCall(0, note("made while away"));
+    whileAway.to(obj, 1, {{Prop::Y, 50}});
+    frames(1);
+    EXPECT_EQ(obj->x(), 100);
+    EXPECT_EQ(log, std::vector<std::string>{"moved"});
+    frames(60);
+    EXPECT_EQ(obj->y(), 50) << "a tween made while closed finishes at once too";
+    EXPECT_EQ(log, std::vector<std::string>{"moved"});
+    EXPECT_EQ(tweener.size(), 0u);
+
+    // Open again: new work runs, the old stays ended.
+    screen.open();
+    Tweens(tweener, WorkGuard().within(screen)).delayedCall(0.1, note("back"));
+    frames(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"moved", "back"}));
+}
+
+TEST_F(TweenerTest, ARenewedScopeLetsOnlyTheNewestStepRun) {
+    WorkScope section, flow;
+    auto step = [&](const char* name, double delay) {
+        flow.renew();
+        Tweens(tweener, WorkGuard().within(section).within(flow)).delayedCall(delay, note(name));
+    };
+    step("first", 0.2);
+    step("second", 0.5);
+    frames(20);
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    // The outer scope ends the inner one's work as well.
+    step("third", 0.2);
+    section.close();
+    frames(20);
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+}
+
+TEST(WorkScopeTest, GuardedCallbacksOnTheSchedulerEndWithTheirScope) {
+    Scheduler clock;
+    auto owner = std::make_shared<Object>();
+    WorkScope scope;
+    int ran = 0;
+    auto cb = Callback::keyed(owner.get(), &ran, [&] { ++ran; }).within(WorkGuard().within(scope));
+    clock.callLater(10, cb);
+    clock.callEvery(10, cb);
+    clock.advance(25);
+    EXPECT_EQ(ran, 3);
+    scope.close();
+    EXPECT_FALSE(cb.alive());
+    clock.advance(100);
+    EXPECT_EQ(ran, 3);
+    cb();
+    EXPECT_EQ(ran, 3);
 }

@@ -19,6 +19,27 @@ using platform::Event;
 using platform::Rect;
 using platform::Stage;
 
+platform::WorkGuard workGuardOf(const platform::DisplayObject& object) {
+    platform::WorkGuard guard;
+    for (const platform::DisplayObject* o = &object; o; o = o->parent())
+        if (auto* c = dynamic_cast<const LiquidComponent*>(o)) guard.within(c->scope_);
+    return guard;
+}
+
+platform::Tweens tweensOf(const platform::DisplayObject& object) {
+    return platform::Tweens(platform::Tweener::main(), workGuardOf(object));
+}
+
+platform::WorkScope& LiquidComponent::workScope() { return scope_; }
+
+platform::Tweens LiquidComponent::tweens() const { return tweensOf(*this); }
+
+platform::Tweens LiquidComponent::tweens(const platform::WorkScope& inner) const {
+    auto guard = workGuardOf(*this);
+    guard.within(inner);
+    return platform::Tweens(platform::Tweener::main(), std::move(guard));
+}
+
 LiquidComponent::LiquidComponent(int totalFrames) : platform::MovieClip(totalFrames) {
     auto screen = ScreenInfo::current();
     onSmallScreen = isSmallScreen(screen.resX, screen.resY, screen.dpi);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/core/WorkScope.h"
 #include "platform/display/MovieClip.h"
+#include "platform/tween/Tweens.h"
 
 namespace platform {
 class Stage;
@@ -12,6 +15,12 @@ class Stage;
 namespace game {
 
 class SectionHost;
+
+// The scopes `object` lies in now, itself included: those of every component
+// on its way up the display tree.
+platform::WorkGuard workGuardOf(const platform::DisplayObject& object);
+// Tweens and delayed calls that end with those scopes.
+platform::Tweens tweensOf(const platform::DisplayObject& object);
 
 // The base of every screen, panel and bar: one device-independent unit and one
 // layout hook. While on the display, every addition and every stage resize
@@ -58,6 +67,14 @@ public:
     SectionHost* host() const { return host_; }
     void setHost(SectionHost* h) { host_ = h; }
 
+    // This component's own span for deferred work (a section's is opened and
+    // closed by the application as it comes and goes).
+    platform::WorkScope& workScope();
+    // Tweens and delayed calls that end with this component's scope and with
+    // the scopes of the components it lies in; `inner` narrows them further.
+    platform::Tweens tweens() const;
+    platform::Tweens tweens(const platform::WorkScope& inner) const;
+
 protected:
     // The drawn extent at scale 1 in the parent's space, ignoring getBounds overrides.
     platform::Rect drawnSizeAtScaleOne();
@@ -68,6 +85,8 @@ private:
     void onRemovedFromStage();
     void layout();
 
+    friend platform::WorkGuard workGuardOf(const platform::DisplayObject& object);
+    platform::WorkScope scope_;
     platform::WeakRef listenedStage_;
     bool attached_ = false;
     SectionHost* host_ = nullptr;

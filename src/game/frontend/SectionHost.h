@@ -11,6 +11,7 @@ class NumberFormat;
 namespace game {
 
 class InteractiveTutorial;
+class LiquidComponent;
 
 // What a screen may ask of the application that shows it: navigation, the
 // tutorial bubble, the shared count format and the screen's virtual size.
@@ -27,9 +28,10 @@ public:
     // Readies the create section for a new riddle (the main menu's Create).
     virtual void restartCreate() = 0;
 
-    // The one tutorial bubble, lent to a section and given back.
-    virtual std::shared_ptr<InteractiveTutorial> getTutorial() = 0;
-    virtual void removeTutorial() = 0;
+    // The one tutorial bubble, lent to the section on screen (null for any
+    // other) and given back by it; it is taken back when that section leaves.
+    virtual std::shared_ptr<InteractiveTutorial> getTutorial(const LiquidComponent& borrower) = 0;
+    virtual void removeTutorial(const LiquidComponent& borrower) = 0;
     // A control of the header or of the filter bar that the tutorial points
     // at, by name ("headerDecoration", "cHintPoints", "f1", "fSafe"); null when there is none.
     virtual platform::DisplayObject* headerControl(const std::string& name) {

@@ -19,10 +19,6 @@ using platform::Tweener;
 
 namespace {
 
-const int kFlowKey = 0;
-
-Tweener& tweener() { return Tweener::main(); }
-
 void track(const char* name) {
     if (Data::data) Data::data->trackEvent(name);
 }
@@ -54,16 +50,21 @@ CreateProcess::~CreateProcess() = default;
 double CreateProcess::width() const { return host() ? host()->screenWidth() : currentWidth; }
 double CreateProcess::height() const { return host() ? host()->screenHeight() : currentHeight; }
 
-void CreateProcess::later(double seconds, std::function<void()> fn) {
-    const auto token = ++flow_;
-    tweener().delayedCall(seconds, Callback::keyed(this, &kFlowKey, [this, token, fn = std::move(fn)] {
-                              // Overtaken by a newer transition: nothing.
-                              if (token == flow_) fn();
-                          }));
+void CreateProcess::later(double seconds, void (CreateProcess::*step)()) {
+    flow_.renew();
+    pendingStep_ = step;
+    pendingDelay_ = seconds;
+    tweens(flow_).delayedCall(seconds, Callback(this, &CreateProcess::runPendingStep));
+}
+
+void CreateProcess::runPendingStep() {
+    auto step = pendingStep_;
+    pendingStep_ = nullptr;
+    if (step) (this->*step)();
 }
 
 void CreateProcess::slide(DisplayObject* step, double x, double y, double seconds, void (CreateProcess::*done)()) {
-    tweener().to(step, seconds, {{Prop::X, x}, {Prop::Y, y}},
+    tweens().to(step, seconds, {{Prop::X, x}, {Prop::Y, y}},
                  {.ease = Ease::CubicInOut, .overwrite = true, .onComplete = Callback(this, done)});
 }
 
@@ -95,20 +96,24 @@ void CreateProcess::restart() {
     step_ = Step::None;
     for (DisplayObject* s : {static_cast<DisplayObject*>(step1.get()), static_cast<DisplayObject*>(step2.get()),
                              static_cast<DisplayObject*>(step3.get())}) {
-        tweener().killTweensOf(s);
+        tweens().killTweensOf(s);
         s->setVisible(false);
     }
     listenStep1(false);
     listenStep2(false);
     listenStep3(false);
-    later(SLIDE, [this] { showStep1(); });
+    later(SLIDE, &CreateProcess::showStep1);
 }
 
 void CreateProcess::init() {
     for (LiquidComponent* s : {static_cast<LiquidComponent*>(step1.get()), static_cast<LiquidComponent*>(step2.get()),
                                static_cast<LiquidComponent*>(step3.get())})
         s->setHost(host());
-    if (step_ == Step::Two && step2->visible()) dispatchEvent(SHOW_CREATE);
+    // A move between steps cut off when the section left ends now it is back.
+    if (pendingStep_)
+        later(pendingDelay_, pendingStep_);
+    else if (step_ == Step::Two && step2->visible())
+        dispatchEvent(SHOW_CREATE);
 }
 
 void CreateProcess::showStep1() {
@@ -129,7 +134,8 @@ void CreateProcess::showStep1fromStep2() {
     dispatchEvent(HIDE_CREATE);
     listenStep2(false);
     slide(step2.get(), -width() / 2 - step2->width() / 2, step2Pos.y, SLIDE, &CreateProcess::hideStep2);
-    ++flow_;
+    flow_.renew();
+    pendingStep_ = nullptr;
     showStep1();
 }
 
@@ -137,10 +143,12 @@ void CreateProcess::toStep2() {
     step_ = Step::None;
     listenStep1(false);
     slide(step1.get(), -width() / 2 - step1->width() / 2, step1Pos.y, SLIDE, &CreateProcess::hideStep1);
-    later(SLIDE, [this] {
-        showStep2();
-        step2->init();
-    });
+    later(SLIDE, &CreateProcess::enterStep2);
+}
+
+void CreateProcess::enterStep2() {
+    showStep2();
+    step2->init();
 }
 
 void CreateProcess::hideStep1() { step1->setVisible(false); }
@@ -161,7 +169,7 @@ void CreateProcess::showStep2fromStep3() {
     step_ = Step::None;
     listenStep3(false);
     slide(step3.get(), step3Pos.x, step3Pos.y + height() + 100, 0.5, &CreateProcess::hideStep3);
-    later(0.4, [this] { showStep2(); });
+    later(0.4, &CreateProcess::showStep2);
 }
 
 void CreateProcess::toStep3() {
@@ -170,7 +178,7 @@ void CreateProcess::toStep3() {
     listenStep2(false);
     listenStep3(false);
     slide(step2.get(), -width() / 2 - step2->width() / 2, step2Pos.y, 0.6, &CreateProcess::hideStep2);
-    later(0.6, [this] { showStep3(); });
+    later(0.6, &CreateProcess::showStep3);
 }
 
 void CreateProcess::hideStep2() { step2->setVisible(false); }
@@ -192,7 +200,7 @@ void CreateProcess::removestep3() {
     step1->init();
     listenStep3(false);
     slide(step3.get(), step3Pos.x, step3Pos.y + height() + 100, SLIDE, &CreateProcess::hideStep3);
-    later(SLIDE, [this] { showStep1(); });
+    later(SLIDE, &CreateProcess::showStep1);
 }
 
 void CreateProcess::hideStep3() { step3->setVisible(false); }

@@ -58,8 +58,11 @@ public:
     Step currentStep() const { return step_; }
 
 private:
-    // One pending step of the flow at a time: a new transition drops the old one.
-    void later(double seconds, std::function<void()> fn);
+    // One pending step of the flow at a time: a new transition drops the old
+    // one. A step cut off by leaving runs when the section is set up again.
+    void later(double seconds, void (CreateProcess::*step)());
+    void runPendingStep();
+    void enterStep2();
     void slide(platform::DisplayObject* step, double x, double y, double seconds, void (CreateProcess::*done)());
     void listenStep1(bool on);
     void listenStep2(bool on);
@@ -68,7 +71,9 @@ private:
     double height() const;
 
     Step step_ = Step::None;
-    std::uint64_t flow_ = 0;
+    platform::WorkScope flow_;
+    void (CreateProcess::*pendingStep_)() = nullptr;
+    double pendingDelay_ = 0;
 };
 
 }  // namespace game

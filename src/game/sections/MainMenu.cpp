@@ -39,7 +39,7 @@ void fadeIn(Sprite* s) {
     if (!s) return;
     s->setVisible(true);
     s->setAlpha(0);
-    platform::Tweener::main().to(s, 0.5, {{platform::Prop::Alpha, 1}}, {.overwrite = true});
+    tweensOf(*s).to(s, 0.5, {{platform::Prop::Alpha, 1}}, {.overwrite = true});
 }
 }  // namespace
 

@@ -31,7 +31,6 @@ using platform::TextField;
 
 namespace {
 
-platform::Tweener& tweener() { return platform::Tweener::main(); }
 
 void setText(const platform::Container* parent, const char* name, const std::string& text) {
     if (!parent) return;
@@ -42,7 +41,7 @@ void fadeIn(DisplayObject* o, double delay = 0) {
     if (!o) return;
     o->setVisible(true);
     o->setAlpha(0);
-    tweener().to(o, 0.5, {{Prop::Alpha, 1}}, {.delay = delay, .overwrite = true});
+    tweensOf(*o).to(o, 0.5, {{Prop::Alpha, 1}}, {.delay = delay, .overwrite = true});
 }
 
 // Puts the top-left corner of what `o` draws at (x, y).
@@ -135,7 +134,7 @@ void MyTolvo::init() {
     // Fades of an earlier visit end here, without their endings.
     for (DisplayObject* o : {static_cast<DisplayObject*>(h), static_cast<DisplayObject*>(preloader),
                              static_cast<DisplayObject*>(error), getChildByName("bBack"), getChildByName("bShare")})
-        if (o) tweener().killTweensOf(o);
+        if (o) tweens().killTweensOf(o);
 
     if (list) {
         list->setY(listPosY);
@@ -259,7 +258,7 @@ void MyTolvo::errorLoadingTolvo() {
 
 void MyTolvo::showError() {
     if (auto* preloader = child<platform::MovieClip>("preloader")) {
-        tweener().killTweensOf(preloader);
+        tweens().killTweensOf(preloader);
         preloader->setAlpha(0);
         preloader->stop();
     }
@@ -280,7 +279,7 @@ void MyTolvo::hidePreloader() {
         return;
     }
     if (preloader)
-        tweener().to(preloader, 0.5, {{Prop::Alpha, 0}},
+        tweens().to(preloader, 0.5, {{Prop::Alpha, 0}},
                      {.delay = 1, .overwrite = true, .onComplete = Callback(this, &MyTolvo::showTolvoList)});
     else
         showTolvoList();
@@ -330,11 +329,11 @@ void MyTolvo::onRowView(platform::Event& e) {
 }
 
 void MyTolvo::clicItem(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= myTolvoList.size()) return;
+    if (!tapsOn() || row < 0 || static_cast<std::size_t>(row) >= myTolvoList.size()) return;
     selected = myTolvoList[static_cast<std::size_t>(row)];
     enableInput(false);
     if (auto* h = holder())
-        tweener().to(h, 0.5, {{Prop::Alpha, 0}}, {.overwrite = true, .onComplete = Callback(this, &MyTolvo::disableList)});
+        tweens().to(h, 0.5, {{Prop::Alpha, 0}}, {.overwrite = true, .onComplete = Callback(this, &MyTolvo::disableList)});
     fadeIn(getChildByName("bShare"));
     fadeIn(getChildByName("bBack"));
     auto node = selected->child("tolvo");
@@ -353,11 +352,12 @@ void MyTolvo::disableList() {
 }
 
 void MyTolvo::clicBack() {
+    if (!tapsOn()) return;
     enableInput(false);
     setText(this, "myTolvoName", "");
-    if (auto* share = getChildByName("bShare")) tweener().to(share, 0.5, {{Prop::Alpha, 0}}, {.overwrite = true});
+    if (auto* share = getChildByName("bShare")) tweens().to(share, 0.5, {{Prop::Alpha, 0}}, {.overwrite = true});
     if (auto* back = getChildByName("bBack"))
-        tweener().to(back, 0.5, {{Prop::Alpha, 0}},
+        tweens().to(back, 0.5, {{Prop::Alpha, 0}},
                      {.overwrite = true, .onComplete = Callback(this, &MyTolvo::hideButtons)});
     if (drawTolvo) drawTolvo->removeCards();
     fadeIn(holder(), 0.5);
@@ -370,12 +370,13 @@ void MyTolvo::hideButtons() {
 }
 
 void MyTolvo::clicShare() {
-    if (!selected || !Data::data) return;
+    if (!tapsOn() || !selected || !Data::data) return;
     Data::data->tolvoBeingShared = selected->child("tolvo").child("share").text().as_string();
     if (auto* main = host()) main->putSection("shareTolvo");
 }
 
 void MyTolvo::gotoCreate() {
+    if (!tapsOn()) return;
     enableInput(false);
     // Not restarted: the player finds the create section where they left it.
     if (auto* main = host()) main->putSection("createProcess");

@@ -40,8 +40,6 @@ using platform::Tweener;
 
 namespace {
 
-Tweener& tweener() { return Tweener::main(); }
-
 pugi::xml_node riddle() { return Data::data ? Data::data->currTolvoNode() : pugi::xml_node(); }
 
 int riddleNumber() { return riddle::DrawingString::readInt(riddle().attribute("id").as_string()).value_or(0); }
@@ -118,26 +116,29 @@ double PlayProcess::screenWidth() const {
 // --- delayed steps of the play flow ---
 
 void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
-    const auto token = ++flowToken_;
-    tweener().delayedCall(delay, Callback::calling(this, step, [this, token, step] { runStep(token, step); }));
+    flow_.renew();
+    pendingStep_ = step;
+    pendingDelay_ = delay;
+    tweens(flow_).delayedCall(delay, Callback::calling(this, step, [this, step] { runStep(step); }));
 }
 
-void PlayProcess::runStep(std::uint64_t token, void (PlayProcess::*step)()) {
-    // A step overtaken by a newer one, or left over from a riddle that is gone, does nothing.
-    if (token != flowToken_) return;
+void PlayProcess::runStep(void (PlayProcess::*step)()) {
+    pendingStep_ = nullptr;
+    // A step left over from a riddle that is gone does nothing.
     if ((step == &PlayProcess::showSolveBox || step == &PlayProcess::showSolved) && !riddle()) return;
     (this->*step)();
 }
 
 void PlayProcess::reset() {
-    ++flowToken_;
+    flow_.renew();
+    pendingStep_ = nullptr;
     stopWaiting();
 }
 
 // --- layout ---
 
 void PlayProcess::setScreenSize(int width, int height) {
-    tweener().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
+    tweens().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
                                                  [this, width, height] { setScreenSize2(width, height); }));
 }
 
@@ -148,7 +149,7 @@ void PlayProcess::setScreenSize2(int width, int height) {
         const double by = b.y * panel.scaleY(), bh = b.height * panel.scaleY();
         const double m = std::max(0.0, (width - bw) / 2);
         rest = {-width / 2.0 + m - bx, height / 2.0 - bh - by - std::min(m, 20.0)};
-        if (tweener().isTweening(&panel)) {
+        if (tweens().isTweening(&panel)) {
             // A slide under way goes on to the new place and ends there, not before.
             panel.setY(rest.y);
             slide(&panel, how, how.in, how.done);
@@ -184,7 +185,10 @@ void PlayProcess::init() {
     if (loadingTolvo)
         if (auto* t = loadingTolvo->child<TextField>("loadingTolvo")) t->setText(Copies::getCopy("loadingTolvo"));
     dispatchEvent(SHOW_FILTERS);
-    if (!solveBox->visible() && !solved->visible()) {
+    if (pendingStep_) {
+        // The step the flow was waiting for when the section left.
+        schedule(pendingDelay_, pendingStep_);
+    } else if (!solveBox->visible() && !solved->visible()) {
         if (noTolvo) noTolvo->setVisible(false);
         if (drawTolvo) {
             drawTolvo->setVisible(false);
@@ -204,13 +208,14 @@ void PlayProcess::init() {
 
 void PlayProcess::playNextTolvo() {
     // Whatever was still pending of the flow is overtaken by this.
-    ++flowToken_;
+    flow_.renew();
+    pendingStep_ = nullptr;
     if (noTolvo) noTolvo->setVisible(false);
     if (loadingTolvo) {
         loadingTolvo->setVisible(true);
         if (auto* hand = loadingTolvo->child<Hand>("hand")) hand->doWait();
         loadingTolvo->setPosition(screenWidth(), loadingPos.y);
-        tweener().to(loadingTolvo, 0.5, {{Prop::X, loadingPos.x}, {Prop::Y, loadingPos.y}},
+        tweens().to(loadingTolvo, 0.5, {{Prop::X, loadingPos.x}, {Prop::Y, loadingPos.y}},
                      {.ease = Ease::CubicInOut, .overwrite = true});
     }
     auto node = riddle();
@@ -255,7 +260,7 @@ void PlayProcess::loadTolvoError(double n) {
             retry->addEventListener(PointerEvent::CLICK, this, &PlayProcess::clicRetry);
     }
     if (loadingTolvo) {
-        tweener().killTweensOf(loadingTolvo);
+        tweens().killTweensOf(loadingTolvo);
         loadingTolvo->setVisible(false);
     }
 }
@@ -272,7 +277,7 @@ void PlayProcess::clicRetry() {
 
 void PlayProcess::goPlay() {
     if (loadingTolvo)
-        tweener().to(loadingTolvo, 0.5, {{Prop::X, -screenWidth()}, {Prop::Y, loadingPos.y}},
+        tweens().to(loadingTolvo, 0.5, {{Prop::X, -screenWidth()}, {Prop::Y, loadingPos.y}},
                      {.ease = Ease::CubicInOut, .delay = 0.5, .onComplete = Callback(this, &PlayProcess::hideLoading)});
     schedule(1, &PlayProcess::showSolveBox);
 }
@@ -297,7 +302,7 @@ void PlayProcess::slide(DisplayObject* panel, Slide& how, bool in, void (PlayPro
     const double rest = panel == solveBox.get() ? solveBoxPos.x : solvedPos.x;
     const double toX = in ? rest : -2 * screenWidth() + rest;
     panel->setCacheAsBitmap(true);
-    tweener().to(panel, 0.5, {{Prop::X, toX}},
+    tweens().to(panel, 0.5, {{Prop::X, toX}},
                  {.ease = Ease::CubicInOut, .delay = 0.1, .overwrite = true, .onComplete = Callback(this, done)});
 }
 
@@ -418,8 +423,8 @@ void PlayProcess::cardSolved() {
     }
     removeSolveBox();
     schedule(0.25, &PlayProcess::showSolved);
-    tweener().delayedCall(0.25, this, &PlayProcess::showMultiplier);
-    tweener().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
+    tweens().delayedCall(0.25, this, &PlayProcess::showMultiplier);
+    tweens().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
     data.trackEvent("play/TolvoSolved");
 }
 
@@ -501,20 +506,20 @@ void PlayProcess::divideSequence() {
 void PlayProcess::startBadge(double scaleFrom, double scaleTo, int starFrame, const std::string& text) {
     if (!multiplier) return;
     auto* star = multiplier->child<MovieClip>("star");
-    tweener().killTweensOf(multiplier);
+    tweens().killTweensOf(multiplier);
     if (star) {
-        tweener().killTweensOf(star);
+        tweens().killTweensOf(star);
         star->setRotation(0);
         star->gotoAndStop(starFrame);
-        tweener().to(star, 1.5, {{Prop::Rotation, 90}});
+        tweens().to(star, 1.5, {{Prop::Rotation, 90}});
     }
     setBadgeText(multiplier, "multiplier", text);
     multiplier->setScale(scaleFrom);
     multiplier->setAlpha(1);
     multiplier->setVisible(true);
-    tweener().to(multiplier, 1.5, {{Prop::Scale, scaleTo}},
+    tweens().to(multiplier, 1.5, {{Prop::Scale, scaleTo}},
                  {.ease = Ease::CubicOut, .onComplete = Callback(this, &PlayProcess::hideMultiplier)});
-    tweener().to(multiplier, 1, {{Prop::Alpha, 0}}, {.ease = Ease::CubicOut, .delay = 0.5});
+    tweens().to(multiplier, 1, {{Prop::Alpha, 0}}, {.ease = Ease::CubicOut, .delay = 0.5});
 }
 
 void PlayProcess::showMultiplier() {
@@ -531,12 +536,12 @@ void PlayProcess::showTimeStamp(double n) {
     if (!timeStamp || !(n < timeUsedLimit)) return;
     const auto ms = static_cast<std::int64_t>(std::llround(std::max(0.0, n) * 1000));
     setBadgeText(timeStamp, "timeStamp", timeText(ms));
-    tweener().killTweensOf(timeStamp);
+    tweens().killTweensOf(timeStamp);
     timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
     timeStamp->setAlpha(1);
     timeStamp->setVisible(true);
-    tweener().to(timeStamp, 60, {{Prop::X, timeStampPos.x + 60}}, {.ease = Ease::Linear, .useFrames = true});
-    tweener().to(timeStamp, 20, {{Prop::Alpha, 0}},
+    tweens().to(timeStamp, 60, {{Prop::X, timeStampPos.x + 60}}, {.ease = Ease::Linear, .useFrames = true});
+    tweens().to(timeStamp, 20, {{Prop::Alpha, 0}},
                  {.ease = Ease::QuadOut,
                   .delay = 40,
                   .useFrames = true,
@@ -557,8 +562,8 @@ void PlayProcess::generateCelebration() {
 
 void PlayProcess::dispose() {
     if (auto* h = host()) h->showStudioLogo(true);
-    tweener().killDelayedCallsTo(this, &PlayProcess::showMultiplier);
-    tweener().killDelayedCallsTo(this, &PlayProcess::generateCelebration);
+    tweens().killDelayedCallsTo(this, &PlayProcess::showMultiplier);
+    tweens().killDelayedCallsTo(this, &PlayProcess::generateCelebration);
 }
 
 }  // namespace game

@@ -110,7 +110,7 @@ private:
     void schedule(double delay, void (PlayProcess::*step)());
     // Stops listening for the riddle being waited for.
     void stopWaiting();
-    void runStep(std::uint64_t token, void (PlayProcess::*step)());
+    void runStep(void (PlayProcess::*step)());
     void listenToPanel(bool on);
     // How a panel's slide ends, so a new layout can send it on to its new place.
     struct Slide {
@@ -124,7 +124,11 @@ private:
     // The virtual screen width the panels slide in from and out to.
     double screenWidth() const;
 
-    std::uint64_t flowToken_ = 0;
+    // One pending step of the play flow: a newer one overtakes it. A step cut
+    // off by leaving runs when the section is set up again.
+    platform::WorkScope flow_;
+    void (PlayProcess::*pendingStep_)() = nullptr;
+    double pendingDelay_ = 0;
     std::string lastPlayedRiddle_;
     bool listeningToPanel_ = false;
     Slide solveBoxSlide_;

@@ -38,15 +38,12 @@ void PlayerScreen::setTitle(const std::string& name) {
     if (auto* t = child<platform::TextField>(name)) art::setFittedText(*t, Copies::getCopy(name), 36, 18);
 }
 
-void PlayerScreen::enableInput(bool on) {
-    setMouseEnabled(on);
-    setMouseChildren(on);
-}
-
 void PlayerScreen::onAdded() { init(); }
 void PlayerScreen::onRemoved() { dispose(); }
 
 void PlayerScreen::init() {
+    // Taps reach the screen once the application has slid it in; a set-up
+    // run by a resize while it leaves turns nothing on.
     enableInput(true);
     if (auto* close = getChildByName("bClose")) close->addEventListener(PointerEvent::CLICK, this, &PlayerScreen::clicClose);
 }
@@ -58,6 +55,7 @@ void PlayerScreen::dispose() {
 
 void PlayerScreen::clicClose() {
     // Off until the next set-up, so a second quick tap goes nowhere.
+    if (!tapsOn()) return;
     enableInput(false);
     if (auto* main = host()) main->backToLastSection();
 }

@@ -33,7 +33,11 @@ protected:
     void fitTwoLayouts(int width, int height);
     // Sets the title field `name` from the catalogue key of the same name.
     void setTitle(const std::string& name);
-    void enableInput(bool on);
+    // The screen's own pause for taps while it changes views (the list fading
+    // to a replay): its handlers ignore taps meanwhile. Whether taps reach the
+    // screen at all is the application's (see SectionHost).
+    void enableInput(bool on) { tapsOn_ = on; }
+    bool tapsOn() const { return tapsOn_; }
 
     // Set-up on every addition; wires the close button.
     virtual void init();
@@ -41,6 +45,7 @@ protected:
     virtual void dispose();
 
 private:
+    bool tapsOn_ = true;
     void onAdded();
     void onRemoved();
 };

@@ -52,9 +52,9 @@ void TutorializedCreateProcess::dispose() {
 }
 
 void TutorializedCreateProcess::start(int at, std::vector<const char*> keys, void (TutorializedCreateProcess::*next)()) {
-    // A slide-in that ends while the section is not shown (the one at start-up) explains nothing.
-    if (!stage() || !host() || createStage() != at) return;
-    if (!tutorial) tutorial = host()->getTutorial();
+    // Lent only while the section is on screen.
+    if (!host() || createStage() != at) return;
+    if (!tutorial) tutorial = host()->getTutorial(*this);
     show(std::move(keys), Callback(this, next));
 }
 
@@ -74,7 +74,7 @@ void TutorializedCreateProcess::finish(int stage, const char* event) {
 
 void TutorializedCreateProcess::giveBack() {
     if (!tutorial) return;
-    if (host()) host()->removeTutorial();
+    if (host()) host()->removeTutorial(*this);
     tutorial.reset();
 }
 

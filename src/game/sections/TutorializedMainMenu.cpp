@@ -27,9 +27,10 @@ bool welcomeDue() {
 
 void TutorializedMainMenu::afterTweeningIn() {
     MainMenu::afterTweeningIn();
-    // Only over the menu itself: a slide-in that ends off the display shows nothing.
-    if (!welcomeDue() || !stage() || !host() || tutorial) return;
-    tutorial = host()->getTutorial();
+    // Only over the menu on screen: the bubble is lent to no other.
+    if (!welcomeDue() || !host() || tutorial) return;
+    tutorial = host()->getTutorial(*this);
+    if (!tutorial) return;
     tutorial->explain({Copies::getCopy("tutorialMain1"), Copies::getCopy("tutorialMain2")},
                       Callback(this, &TutorializedMainMenu::tutorialStep1));
 }
@@ -58,7 +59,7 @@ void TutorializedMainMenu::dispose(platform::Event& e) {
 
 void TutorializedMainMenu::giveBack() {
     if (!tutorial) return;
-    if (host()) host()->removeTutorial();
+    if (host()) host()->removeTutorial(*this);
     tutorial.reset();
 }
 

@@ -44,7 +44,7 @@ bool showing(const platform::DisplayObject* o) { return o && o->visible(); }
 
 }  // namespace
 
-TutorializedPlayProcess::~TutorializedPlayProcess() { Tweener::main().killDelayedCallsTo(this); }
+TutorializedPlayProcess::~TutorializedPlayProcess() { tweens().killDelayedCallsTo(this); }
 
 // --- progress ---
 
@@ -74,14 +74,14 @@ void TutorializedPlayProcess::track(const char* name) {
 // --- the bubble ---
 
 bool TutorializedPlayProcess::take() {
-    if (!stage() || !host()) return false;
-    if (!tutorial) tutorial = host()->getTutorial();
+    if (!host()) return false;
+    if (!tutorial) tutorial = host()->getTutorial(*this);
     return tutorial != nullptr;
 }
 
 void TutorializedPlayProcess::giveBack() {
     if (!tutorial) return;
-    if (host()) host()->removeTutorial();
+    if (host()) host()->removeTutorial(*this);
     tutorial.reset();
 }
 
@@ -123,7 +123,7 @@ void TutorializedPlayProcess::showSolveBox() {
         }
         for (auto* b : {solveBox->bShare, solveBox->bPass, solveBox->bReport, solveBox->bHint}) dim(b);
         listenForReplay(true);
-    } else if (s == 2 && stage()) {
+    } else if (s == 2) {
         dispatchEvent(SHOW_FILTERS);
         if (!take()) return;
         show({"tutorialPlay2_1", "tutorialPlay2_2"}, Callback(this, &TutorializedPlayProcess::secondTutorialStep1));
@@ -169,7 +169,7 @@ void TutorializedPlayProcess::nextFromSolved() {
 
 void TutorializedPlayProcess::dispose() {
     giveBack();
-    Tweener::main().killDelayedCallsTo(this, &TutorializedPlayProcess::hintTutorialStep0);
+    tweens().killDelayedCallsTo(this, &TutorializedPlayProcess::hintTutorialStep0);
     PlayProcess::dispose();
 }
 
@@ -265,8 +265,8 @@ void TutorializedPlayProcess::secondTutorialStep8() {
 void TutorializedPlayProcess::moveBadge(double dy, double alpha, platform::Ease ease) {
     auto& badge = solveBox->matchBox;
     if (!badge || !solveBox->bOk) return;
-    Tweener::main().killTweensOf(badge.get());
-    Tweener::main().to(badge, 0.5,
+    tweens().killTweensOf(badge.get());
+    tweens().to(badge, 0.5,
                        {{Prop::Y, solveBox->y() + (solveBox->bOk->y() + dy) * solveBox->scaleY()}, {Prop::Alpha, alpha}},
                        {.ease = ease});
 }
@@ -308,8 +308,8 @@ void TutorializedPlayProcess::failTutorialStep3() {
 void TutorializedPlayProcess::showHintBox() {
     PlayProcess::showHintBox();
     if (flag("someHint")) return;
-    Tweener::main().killDelayedCallsTo(this, &TutorializedPlayProcess::hintTutorialStep0);
-    Tweener::main().delayedCall(0.1, this, &TutorializedPlayProcess::hintTutorialStep0);
+    tweens().killDelayedCallsTo(this, &TutorializedPlayProcess::hintTutorialStep0);
+    tweens().delayedCall(0.1, this, &TutorializedPlayProcess::hintTutorialStep0);
 }
 
 void TutorializedPlayProcess::hintTutorialStep0() {

@@ -22,7 +22,6 @@ platform::Scheduler::TaskId& saveTask() {
     static platform::Scheduler::TaskId id = 0;
     return id;
 }
-const int kSaveKey = 0;
 
 }  // namespace
 
@@ -108,7 +107,8 @@ void FileObject::schedule() {
     if (sched.pending(saveTask())) return;
     // Due at the next frame tick's time; the tick itself runs first.
     const double delay = std::max(0.0, sched.nextFrameTime() - sched.now());
-    saveTask() = sched.callLater(delay, platform::Callback::keyed(nullptr, &kSaveKey, [] { runScheduledSaves(); }));
+    // Known by the one slot it fills.
+    saveTask() = sched.callLater(delay, platform::Callback::keyed(nullptr, &saveTask(), [] { runScheduledSaves(); }));
 }
 
 void FileObject::runScheduledSaves() { flushAll(); }

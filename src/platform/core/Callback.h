@@ -8,6 +8,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/WorkScope.h"
 
 namespace platform {
 
@@ -75,11 +76,19 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(invoke_); }
     const CallbackKey& key() const { return key_; }
-    bool alive() const { return invoke_ && (!hasOwner_ || !ref_.expired()); }
+    bool alive() const { return invoke_ && (!hasOwner_ || !ref_.expired()) && guard_.alive(); }
+
+    // The same work, ending also with the guard's scopes.
+    Callback within(const WorkGuard& guard) const {
+        Callback c = *this;
+        c.guard_.within(guard);
+        return c;
+    }
+    const WorkGuard& guard() const { return guard_; }
 
     // Runs the work if its owner still exists; the owner is kept alive meanwhile.
     void operator()(Event* e = nullptr) const {
-        if (!invoke_) return;
+        if (!invoke_ || !guard_.alive()) return;
         if (!hasOwner_) {
             invoke_(e);
             return;
@@ -115,6 +124,7 @@ private:
     CallbackKey key_;
     WeakRef ref_;
     bool hasOwner_ = true;
+    WorkGuard guard_;
     std::function<void(Event*)> invoke_;
 };
 

@@ -19,10 +19,6 @@
 namespace platform {
 
 namespace {
-// Identities of the host's soft-keyboard listeners.
-const char kShowKey = 0;
-const char kHideKey = 0;
-
 // Runs before the members are built, so the stage starts on a fresh clock.
 std::shared_ptr<Stage> freshStage(int width, int height, std::optional<double> dpi) {
     hostRuntime::resetProcessState();
@@ -117,8 +113,9 @@ bool HeadlessHost::snapshot(const std::filesystem::path& file, std::uint32_t bac
 
 void HeadlessHost::emulateSoftKeyboard(double height) {
     auto& keyboard = SoftKeyboard::of(*stage_);
-    auto onShow = Callback::keyed(stage_.get(), &kShowKey, [this] { showKeyboard(); });
-    auto onHide = Callback::keyed(stage_.get(), &kHideKey, [this] { SoftKeyboard::of(*stage_).hide(); });
+    // Known by this host: one listener of each request.
+    auto onShow = Callback::keyed(stage_.get(), this, [this] { showKeyboard(); });
+    auto onHide = Callback::keyed(stage_.get(), this, [this] { SoftKeyboard::of(*stage_).hide(); });
     keyboardHeight_ = std::isfinite(height) ? std::max(0.0, height) : 0;
     if (keyboardHeight_ > 0) {
         keyboard.addListener(SoftKeyboard::SHOW_REQUEST, onShow);

@@ -92,6 +92,7 @@ struct Tweener::Item {
     Callback onUpdate;
     Callback onComplete;
     Callback call;
+    WorkGuard guard;
 
     DisplayObject* pinnedTarget(WeakRef::Pin& pin) const {
         pin = targetRef.pin();
@@ -193,10 +194,10 @@ void Tweener::ensureTicking() {
         handlerRegistered_ = false;
     }
     if (handlerRegistered_) return;
-    static const char kTickKey = 0;
     auto alive = std::make_shared<int>(0);
     handlerAlive_ = alive;
-    scheduler_.addFrameHandler(Scheduler::Phase::Tweens, Callback::keyed(this, &kTickKey, [this, alive] { tick(); }),
+    // Known by the token it keeps: the scheduler's reset drops both.
+    scheduler_.addFrameHandler(Scheduler::Phase::Tweens, Callback::keyed(this, &handlerAlive_, [this, alive] { tick(); }),
                                [this] { return nextWork(); });
     handlerRegistered_ = true;
 }
@@ -229,6 +230,7 @@ Tweener::Id Tweener::to(DisplayObject* target, double duration, const Props& pro
     if (item->through && !(std::isfinite(item->through->x) && std::isfinite(item->through->y))) item->through.reset();
     item->onUpdate = std::move(options.onUpdate);
     item->onComplete = std::move(options.onComplete);
+    item->guard = std::move(options.guard);
     item->takeProps(props);
     return add(std::move(item));
 }
@@ -260,6 +262,7 @@ Tweener::Id Tweener::delayedCall(double delay, Callback cb, bool useFrames) {
     item->isCall = true;
     item->useFrames = useFrames;
     item->delay = nonNegative(delay) * (useFrames ? 1 : 1000);
+    item->guard = cb.guard();
     item->call = std::move(cb);
     return add(std::move(item));
 }
@@ -295,10 +298,12 @@ void Tweener::killTweensOf(const DisplayObject* target, bool complete) {
     cancelWhere(complete, [target](const Item& it) { return !it.isCall && it.targetRef.refersTo(target); });
 }
 
+bool Tweener::ended(const Item& item) { return item.dead || !item.guard.alive(); }
+
 bool Tweener::isTweening(const DisplayObject* target) const {
     if (!target || clockLost()) return false;
     return std::any_of(items_.begin(), items_.end(), [target](const auto& it) {
-        return !it->dead && !it->isCall && it->targetRef.refersTo(target);
+        return !ended(*it) && !it->isCall && it->targetRef.refersTo(target);
     });
 }
 
@@ -318,7 +323,7 @@ void Tweener::kill(Id id, bool complete) {
 
 bool Tweener::active(Id id) const {
     if (!id || clockLost()) return false;
-    return std::any_of(items_.begin(), items_.end(), [id](const auto& it) { return it->id == id && !it->dead; });
+    return std::any_of(items_.begin(), items_.end(), [id](const auto& it) { return it->id == id && !ended(*it); });
 }
 
 void Tweener::killAll() {
@@ -355,7 +360,8 @@ double Tweener::nextWork() const {
     double next = std::numeric_limits<double>::infinity();
     for (const auto& it : items_) {
         if (it->dead) continue;
-        if (it->useFrames) return -std::numeric_limits<double>::infinity();
+        // A tween whose scope closed is swept at the next tick.
+        if (it->useFrames || !it->guard.alive()) return -std::numeric_limits<double>::infinity();
         next = std::min(next, it->bornMs + it->delay);
     }
     return next;
@@ -379,7 +385,16 @@ void Tweener::tick() {
     const auto snapshot = items_;
     for (const auto& it : snapshot) {
         // Items made during this tick (in any phase) wait for the next one.
-        if (it->dead || it->bornFrame >= frame) continue;
+        if (it->dead) continue;
+        if (!it->guard.alive()) {
+            // Its scope closed: a call is dropped, a tween finishes now.
+            if (it->isCall)
+                it->dead = true;
+            else
+                due.push_back({now, it});
+            continue;
+        }
+        if (it->bornFrame >= frame) continue;
         if (!it->isCall && it->targetRef.expired()) {
             it->dead = true;  // the target was destroyed: just stop
             continue;

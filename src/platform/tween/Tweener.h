@@ -41,6 +41,8 @@ struct TweenOptions {
     std::optional<Point> bezier;
     Callback onUpdate;
     Callback onComplete;
+    // The tween ends with these scopes: when they close it finishes at the next tick.
+    WorkGuard guard;
 };
 
 // Property tweens and delayed calls on the frame clock, one per process.
@@ -53,7 +55,9 @@ struct TweenOptions {
 // one tick complete in due order, ties in the order they were made. A
 // duration of 0 completes on the next tick, never inside the call that made
 // it. A tween whose target is destroyed stops without completing. Callbacks
-// never run after their owner is gone.
+// never run after their owner is gone. Work whose scopes have closed
+// (TweenOptions::guard, Callback::within) ends at the next tick: a delayed
+// call is dropped, a tween finishes at once (end values, then its completion).
 class Tweener : public Object {
 public:
     using Id = std::uint64_t;  // 0: nothing was made
@@ -129,6 +133,7 @@ private:
     // When the next item has work: a delayed one at the end of its delay.
     double nextWork() const;
     void finish(Item& item);
+    static bool ended(const Item& item);
     void cancelWhere(bool complete, const std::function<bool(const Item&)>& match);
 
     Scheduler& scheduler_;

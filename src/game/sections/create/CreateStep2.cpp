@@ -40,7 +40,6 @@ using platform::Tweener;
 
 namespace {
 
-Tweener& tweener() { return Tweener::main(); }
 
 constexpr double W1 = art::cardart::WIDTH;
 // The pile: steps between its cards, and how far a tilted card at full pile
@@ -206,7 +205,7 @@ void CreateStep2::init() {
         hideNow(o);
     bAdd->setMouseEnabled(false);
     wireAfterCard(false);
-    tweener().killTweensOf(afterCard);
+    tweens().killTweensOf(afterCard);
     afterCard->setVisible(false);
     setPaletteOpaque(true);
 }
@@ -222,7 +221,7 @@ bool CreateStep2::cardOnSurface() const { return cardComing_ || cardToDraw->visi
 void CreateStep2::selectAnotherCard() {
     setPaletteOpaque(true);
     wireAfterCard(false);
-    tweener().killTweensOf(afterCard);
+    tweens().killTweensOf(afterCard);
     afterCard->setVisible(false);
     ++currCard;
     putNewCard();
@@ -395,28 +394,28 @@ void CreateStep2::showDeleteCard(PointerEvent& e) {
     auto* mini = dynamic_cast<MiniCard*>(e.currentTarget());
     if (!mini) return;
     cardToDelete = mini;
-    tweener().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
-    tweener().killTweensOf(removeButton);
+    tweens().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
+    tweens().killTweensOf(removeButton);
     removeButton->setMouseEnabled(true);
     removeButton->setPosition(mini->x() - 60, mini->y() - 60);
     removeButton->setScale(0.25);
     removeButton->setAlpha(0);
     removeButton->addEventListener(PointerEvent::CLICK, this, &CreateStep2::deleteCard);
     addChild(removeButton);
-    tweener().to(removeButton, 0.3, {{Prop::Scale, 1}, {Prop::Alpha, 1}}, {.ease = Ease::CubicOut});
-    tweener().delayedCall(3, this, &CreateStep2::hideRemoveButton);
+    tweens().to(removeButton, 0.3, {{Prop::Scale, 1}, {Prop::Alpha, 1}}, {.ease = Ease::CubicOut});
+    tweens().delayedCall(3, this, &CreateStep2::hideRemoveButton);
 }
 
 void CreateStep2::hideRemoveButton() {
-    tweener().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
+    tweens().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
     removeButton->setMouseEnabled(false);
-    tweener().to(removeButton, 0.25, {{Prop::Y, removeButton->y() + 7}, {Prop::Scale, 0.25}, {Prop::Alpha, 0}},
+    tweens().to(removeButton, 0.25, {{Prop::Y, removeButton->y() + 7}, {Prop::Scale, 0.25}, {Prop::Alpha, 0}},
                  {.ease = Ease::CubicIn, .overwrite = true, .onComplete = Callback(this, &CreateStep2::removeRemoveButton)});
 }
 
 void CreateStep2::removeRemoveButton() {
-    tweener().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
-    tweener().killTweensOf(removeButton);
+    tweens().killDelayedCallsTo(this, &CreateStep2::hideRemoveButton);
+    tweens().killTweensOf(removeButton);
     removeButton->removeEventListener(PointerEvent::CLICK, this, &CreateStep2::deleteCard);
     if (auto* p = removeButton->parent()) p->removeChild(removeButton.get());
 }
@@ -430,7 +429,7 @@ void CreateStep2::deleteCard() {
     std::erase_if(doneList, [number](const auto& c) { return c->number == number; });
     mini->setMouseEnabled(false);
     mini->removeEventListener(PointerEvent::CLICK, this, &CreateStep2::showDeleteCard);
-    tweener().to(mini, 0.25, {{Prop::Scale, 0.1}, {Prop::Alpha, 0}},
+    tweens().to(mini, 0.25, {{Prop::Scale, 0.1}, {Prop::Alpha, 0}},
                  {.ease = Ease::CubicIn,
                   .overwrite = true,
                   .onComplete = Callback::keyed(this, mini, [this, mini] { removeMiniCard(mini); })});
@@ -449,7 +448,7 @@ void CreateStep2::done() {
     if (doneList.empty() || isDrawing) return;
     setPaletteOpaque(true);
     wireAfterCard(false);
-    tweener().killTweensOf(afterCard);
+    tweens().killTweensOf(afterCard);
     afterCard->setVisible(false);
     if (Data::data) Data::data->createdCards = doneList;
     dispatchEvent(Event::COMPLETE);
@@ -485,10 +484,10 @@ void CreateStep2::updateDoneCards(bool animate) {
         // A card on its way out keeps shrinking.
         if (!card->mouseEnabled()) continue;
         if (animate)
-            tweener().to(card, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Scale, scale}, {Prop::Rotation, r}},
+            tweens().to(card, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Scale, scale}, {Prop::Rotation, r}},
                          {.ease = Ease::CubicInOut, .overwrite = true});
         else {
-            tweener().killTweensOf(card);
+            tweens().killTweensOf(card);
             card->setPosition(x, y);
             card->setScale(scale);
             card->setRotation(r);
@@ -525,7 +524,7 @@ bool CreateStep2::swatchesOpen() const { return swatchesCover->parent() != nullp
 void CreateStep2::updateSwatchButtonColor() {
     if (auto* border = bSwatches->child<MovieClip>("swatchBorder")) border->gotoAndStop(2);
     const int n = Data::data ? Data::data->currSwatch() : 0;
-    tweener().to(bSwatches->getChildByName("bgSwatch"), 0.1, {{Prop::Tint, 1}},
+    tweens().to(bSwatches->getChildByName("bgSwatch"), 0.1, {{Prop::Tint, 1}},
                  {.tintColor = Constants::swatches[static_cast<std::size_t>(n)].color});
 }
 
@@ -630,11 +629,11 @@ void CreateStep2::fade(DisplayObject* o, double alpha, double seconds, double de
     if (alpha > 0) o->setVisible(true);
     platform::TweenOptions opt{.ease = Ease::QuadOut, .delay = delay, .overwrite = true};
     if (alpha <= 0) opt.onComplete = Callback::keyed(this, o, [o] { o->setVisible(false); });
-    tweener().to(o, seconds, {{Prop::Alpha, alpha}}, opt);
+    tweens().to(o, seconds, {{Prop::Alpha, alpha}}, opt);
 }
 
 void CreateStep2::hideNow(DisplayObject* o) {
-    tweener().killTweensOf(o);
+    tweens().killTweensOf(o);
     o->setAlpha(0);
     o->setVisible(false);
 }

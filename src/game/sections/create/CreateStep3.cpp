@@ -33,7 +33,6 @@ using platform::Tweener;
 
 namespace {
 
-const int kPauseKey = 0;
 
 std::shared_ptr<MultiLanguageButton> captioned(const char* name) {
     auto b = std::make_shared<MultiLanguageButton>();
@@ -100,7 +99,7 @@ void CreateStep3::init() {
     // A new review: answers of an earlier publish no longer change the panel.
     ++token_;
     callOut_ = false;
-    Tweener::main().killDelayedCallsTo(Callback::keyed(this, &kPauseKey, {}).key());
+    tweens().killDelayedCallsTo(this, &CreateStep3::savingPauseEnded);
     showPanel("Confirm");
     initCards();
 }
@@ -166,10 +165,12 @@ void CreateStep3::clicPublish() {
     // One publish at a time: the Saving panel has no buttons.
     if (panel_ == "Saving") return;
     showPanel("Saving");
-    const auto token = ++token_;
-    Tweener::main().delayedCall(SAVING_PAUSE, Callback::keyed(this, &kPauseKey, [this, token] {
-                                    if (token == token_ && panel_ == "Saving") startPublish();
-                                }));
+    ++token_;
+    tweens().delayedCall(SAVING_PAUSE, this, &CreateStep3::savingPauseEnded);
+}
+
+void CreateStep3::savingPauseEnded() {
+    if (panel_ == "Saving") startPublish();
 }
 
 std::string CreateStep3::publishText() const {
@@ -250,7 +251,7 @@ void CreateStep3::dispose() {
     // Leaving during the pause sends nothing; a call already out still ends.
     if (panel_ == "Saving" && !callOut_) {
         ++token_;
-        Tweener::main().killDelayedCallsTo(Callback::keyed(this, &kPauseKey, {}).key());
+        tweens().killDelayedCallsTo(this, &CreateStep3::savingPauseEnded);
         showPanel("Confirm");
     }
 }

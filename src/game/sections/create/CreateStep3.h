@@ -60,6 +60,7 @@ public:
     virtual void showPanel(const std::string& name);
     virtual void clicPublish();
     virtual void startPublish();
+    void savingPauseEnded();
     virtual void onPublish(std::uint64_t token, const nlohmann::json& result);
     virtual void onPublishError(std::uint64_t token, const nlohmann::json& fault);
     virtual void clicCancel();

@@ -4,6 +4,7 @@
 #include "game/Data.h"
 #include "game/art/CreateArt.h"
 #include "platform/input/PointerEvent.h"
+#include "game/frontend/LiquidComponent.h"
 #include "platform/tween/Tweener.h"
 
 namespace game {
@@ -15,7 +16,7 @@ Swatch::Swatch(int n) : platform::MovieClip(1), swatchID(n) {
     setButtonMode(true);
     setMouseChildren(false);
     if (n >= 0 && n < static_cast<int>(Constants::swatches.size()))
-        platform::Tweener::main().to(getChildByName("bgSwatch"), 0.1, {{platform::Prop::Tint, 1}},
+        tweensOf(*this).to(getChildByName("bgSwatch"), 0.1, {{platform::Prop::Tint, 1}},
                                      {.tintColor = Constants::swatches[static_cast<std::size_t>(n)].color});
     addEventListener(PointerEvent::MOUSE_DOWN, this, &Swatch::down);
     addEventListener(PointerEvent::MOUSE_UP, this, &Swatch::up);

@@ -324,17 +324,14 @@ void DrawTolvo::cardEnd() {
 
     ++currCard_;
     if (currCard_ >= static_cast<int>(pieceCount_) || currCard_ >= maxCards) {
-        const auto gen = generation_;
-        Tweener::main().delayedCall(0.1, Callback::calling(this, &DrawTolvo::drawingEnd, [this, gen] { drawingEnd(gen); }));
+        replayTweens().delayedCall(0.1, this, &DrawTolvo::drawingEnd);
     } else {
         drawPosX_ = 0;
         startCardEntry();
     }
 }
 
-void DrawTolvo::drawingEnd(std::uint64_t gen) {
-    // A step of an earlier replay, or of one already cleared, does nothing.
-    if (gen != generation_) return;
+void DrawTolvo::drawingEnd() {
     for (int i = 0; i < currCard_ && i < maxCards; ++i) {
         if (!slots_[i]) continue;
         slots_[i]->setUseHandCursor(true);
@@ -392,7 +389,7 @@ void DrawTolvo::closeMaximized() {
 void DrawTolvo::removeCards() {
     closeMaximized();
     // A drawing end still due must not make the leaving cards tappable nor send "complete".
-    ++generation_;
+    replay_.renew();
     if (paintingHand_ && paintingHand_->parent()) paintingHand_->parent()->removeChild(paintingHand_.get());
     if (newCard_) {
         auto anim = newCard_;
@@ -416,11 +413,13 @@ void DrawTolvo::removeCards() {
                             .overwrite = true,
                             .tintColor = FLY_AWAY_TINT});
     }
-    const auto gen = generation_;
-    Tweener::main().delayedCall(0.6, Callback::calling(this, &DrawTolvo::dispose, [this, gen] {
-                                    if (gen == generation_) dispose();
-                                }));
+    replayTweens().delayedCall(0.6, this, &DrawTolvo::dispose);
     stopSound();
+}
+
+platform::Tweens DrawTolvo::replayTweens() {
+    // The replay is the riddle's, not the screen's: it goes on while the section is away.
+    return platform::Tweens(Tweener::main(), platform::WorkGuard().within(replay_));
 }
 
 void DrawTolvo::dispose() {
@@ -433,7 +432,7 @@ void DrawTolvo::dispose() {
 
 void DrawTolvo::clearReplay() {
     closeMaximized();
-    ++generation_;
+    replay_.renew();
     stopFrameTicks();
     stopNewCard();
     for (int i = 0; i < maxCards; ++i) unwireCard(i);

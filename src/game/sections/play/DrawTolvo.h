@@ -89,7 +89,6 @@ public:
     platform::Sprite* cardCover() const { return cardCover_.get(); }
     platform::Sprite* cardHolder() const { return cardHolder_.get(); }
     // Replays that have started since construction (stale delayed steps compare it).
-    std::uint64_t generation() const { return generation_; }
 
 private:
     void layout();
@@ -100,7 +99,7 @@ private:
     bool step();
     bool passOver();
     void cardEnd();
-    void drawingEnd(std::uint64_t gen);
+    void drawingEnd();
     void finishCardNow();
     void openCard(platform::PointerEvent& e);
     void closeMaximized();
@@ -139,7 +138,9 @@ private:
     platform::Point maximizedCoords_;
     double maximizedRot_ = 0;
     platform::Scheduler::TaskId frameTask_ = 0;
-    std::uint64_t generation_ = 0;
+    // What the current replay has scheduled; a new or cleared replay ends it.
+    platform::WorkScope replay_;
+    platform::Tweens replayTweens();
     static const DrawTolvo* soundOwner_;
 };
 

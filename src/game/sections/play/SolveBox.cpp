@@ -129,7 +129,7 @@ void SolveBox::init() {
     if (auto* hand = getChildByName("hand")) hand->setVisible(false);
     if (matchBox) {
         if (auto* t = matchBox->child<TextField>("percentBox")) t->setText("0%");
-        Tweener::main().killTweensOf(matchBox.get());
+        tweens().killTweensOf(matchBox.get());
         matchBox->setAlpha(0);
         takeOut(matchBox.get());
     }
@@ -233,7 +233,7 @@ void SolveBox::check() {
     const double okX = bOk ? bOk->x() : 0, okY = bOk ? bOk->y() : 0;
     if (matchBox) {
         if (auto* t = matchBox->child<TextField>("percentBox")) t->setText(std::to_string(m.percentage) + "%");
-        Tweener::main().killTweensOf(matchBox.get());
+        tweens().killTweensOf(matchBox.get());
         matchBox->setPosition(x() + (okX + 41) * scaleX(), y() + (okY - 20) * scaleY());
         matchBox->setAlpha(0);
     }
@@ -245,9 +245,9 @@ void SolveBox::check() {
         animHand();
         if (matchBox && p) {
             p->addChild(matchBox);
-            Tweener::main().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 40) * scaleY()}, {Prop::Alpha, 1}},
+            tweens().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 40) * scaleY()}, {Prop::Alpha, 1}},
                                {.ease = platform::Ease::CubicOut});
-            Tweener::main().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 20) * scaleY()}, {Prop::Alpha, 0}},
+            tweens().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 20) * scaleY()}, {Prop::Alpha, 0}},
                                {.ease = platform::Ease::CubicIn, .delay = 3});
         }
         playBad();

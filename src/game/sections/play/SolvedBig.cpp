@@ -45,8 +45,8 @@ void SolvedBig::init(const std::string& s) {
     if (!hand) return;
     hand->setVisible(false);
     hand->addEventListener(Event::COMPLETE, this, &SolvedBig::waitNewAnimHand);
-    Tweener::main().killDelayedCallsTo(this, &SolvedBig::animHand);
-    Tweener::main().delayedCall(FIRST_CHEER_DELAY, this, &SolvedBig::animHand);
+    tweens().killDelayedCallsTo(this, &SolvedBig::animHand);
+    tweens().delayedCall(FIRST_CHEER_DELAY, this, &SolvedBig::animHand);
 }
 
 void SolvedBig::animHand() {
@@ -62,11 +62,11 @@ void SolvedBig::animHand() {
 
 void SolvedBig::waitNewAnimHand() {
     if (!visible()) return;
-    Tweener::main().delayedCall(1 + 3 * platform::Random::main().next(), this, &SolvedBig::animHand);
+    tweens().delayedCall(1 + 3 * platform::Random::main().next(), this, &SolvedBig::animHand);
 }
 
 void SolvedBig::dispose() {
-    Tweener::main().killDelayedCallsTo(this, &SolvedBig::animHand);
+    tweens().killDelayedCallsTo(this, &SolvedBig::animHand);
     if (hand) hand->removeEventListener(Event::COMPLETE, this, &SolvedBig::waitNewAnimHand);
 }
 
