@@ -111,16 +111,19 @@ struct GameServer::Impl {
         std::size_t scanned = 0;
         bool continueSent = false;
         bool ended = false;  // the client sent all it will send
+        bool broken = false;  // failed while a worker had its request
         std::string out;
         std::size_t sent = 0;
         bool closeAfter = false;
         std::size_t served = 0;
     };
-    // A worker's reply to a connection's request.
+    // A worker's reply to a connection's request, as far as the worker could send it.
     struct Answer {
         std::uint64_t key = 0;
         std::string reply;
+        std::size_t sent = 0;
         bool close = false;
+        bool failed = false;
     };
 
     explicit Impl(std::chrono::milliseconds deadline)
@@ -147,12 +150,13 @@ struct GameServer::Impl {
     void readFrom(std::uint64_t key, Connection& c);
     void frame(std::uint64_t key, Connection& c);
     void hand(std::uint64_t key, Connection& c, std::size_t size);
-    void answer(std::uint64_t key, Connection& c, std::string reply, bool close);
+    void answer(std::uint64_t key, Connection& c, std::string reply, std::size_t sent, bool close);
     void writeTo(std::uint64_t key, Connection& c);
     void takeAnswers();
     void sweep(Clock::time_point now);
     void closeConnection(std::uint64_t key);
-    void closeAll();
+    // At a stop: every connection ends at once.
+    void endAll();
 
     Router http;
     const std::chrono::milliseconds requestDeadline;
@@ -235,8 +239,10 @@ void GameServer::Impl::onEvent(std::uint64_t key, std::uint32_t events) {
     auto& c = it->second;
     switch (c.phase) {
         case Phase::Handling:
-            // Only a broken connection is reported now: its reply has nowhere to go.
-            closeConnection(key);
+            // Only a broken connection is reported now. Its worker may still send on it, so it
+            // is closed once the reply is back, and not watched meanwhile.
+            c.broken = true;
+            watch(c.fd, key, 0, EPOLL_CTL_DEL);
             return;
         case Phase::Writing:
             writeTo(key, c);
@@ -277,7 +283,7 @@ void GameServer::Impl::frame(std::uint64_t key, Connection& c) {
     const auto f = RequestFraming::of(c.in, kMaxPayload, c.scanned);
     switch (f.state) {
         case RequestFraming::State::Refused:
-            answer(key, c, refusalReply(f.status), true);
+            answer(key, c, refusalReply(f.status), 0, true);
             return;
         case RequestFraming::State::Complete:
             hand(key, c, f.size);
@@ -303,7 +309,9 @@ void GameServer::Impl::hand(std::uint64_t key, Connection& c, std::size_t size) 
     c.phase = Phase::Handling;
     setEvents(key, c, 0);
     const bool last = ++c.served >= kRequestsPerConnection || c.ended;
-    workers->enqueue([this, key, last, request = std::move(request), remote = c.remote, local = c.local] {
+    // The worker sends what the socket takes at once, so big replies leave from many threads;
+    // the loop keeps the descriptor open until the answer is back.
+    workers->enqueue([this, key, fd = c.fd, last, request = std::move(request), remote = c.remote, local = c.local] {
         RequestStream stream(request, remote, local);
         bool closed = false;
         const bool ok = http.serve(stream, last, closed);
@@ -312,9 +320,21 @@ void GameServer::Impl::hand(std::uint64_t key, Connection& c, std::size_t size) 
         if (std::string_view(reply).starts_with(kContinue)) reply.erase(0, kContinue.size());
         // Refused requests end their connection too, so a bad client starts afresh or goes.
         const bool close = !ok || closed || last || statusOf(reply) >= 400;
+        std::size_t sent = 0;
+        bool failed = false;
+        while (sent < reply.size()) {
+            const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            failed = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+            break;
+        }
         {
             std::lock_guard lock(answersMutex);
-            answers.push_back({key, std::move(reply), close});
+            answers.push_back({key, std::move(reply), sent, close, failed});
         }
         const std::uint64_t one = 1;
         (void)!::write(wakeFd, &one, sizeof one);
@@ -331,14 +351,18 @@ void GameServer::Impl::takeAnswers() {
     }
     for (auto& a : ready) {
         const auto it = connections.find(a.key);
-        if (it == connections.end()) continue;  // closed meanwhile
-        answer(a.key, it->second, std::move(a.reply), a.close);
+        if (it == connections.end()) continue;
+        if (a.failed || it->second.broken) {
+            closeConnection(a.key);
+            continue;
+        }
+        answer(a.key, it->second, std::move(a.reply), a.sent, a.close);
     }
 }
 
-void GameServer::Impl::answer(std::uint64_t key, Connection& c, std::string reply, bool close) {
+void GameServer::Impl::answer(std::uint64_t key, Connection& c, std::string reply, std::size_t sent, bool close) {
     c.out = std::move(reply);
-    c.sent = 0;
+    c.sent = sent;
     c.closeAfter = c.closeAfter || close || c.out.empty();
     c.phase = Phase::Writing;
     c.deadline = Clock::now() + requestDeadline;
@@ -383,7 +407,7 @@ void GameServer::Impl::sweep(Clock::time_point now) {
     for (auto key : late) {
         auto& c = connections.at(key);
         if (c.phase == Phase::Reading)
-            answer(key, c, refusalReply(408), true);
+            answer(key, c, refusalReply(408), 0, true);
         else
             closeConnection(key);  // idle too long, or its reply not taken in time
     }
@@ -405,9 +429,14 @@ void GameServer::Impl::closeConnection(std::uint64_t key) {
     if (!listening && Clock::now() >= acceptPausedUntil && connections.size() < maxConnections) watchListening(true);
 }
 
-void GameServer::Impl::closeAll() {
+void GameServer::Impl::endAll() {
     std::vector<std::uint64_t> keys;
-    for (const auto& [key, c] : connections) keys.push_back(key);
+    for (const auto& [key, c] : connections) {
+        if (c.phase == Phase::Handling)
+            ::shutdown(c.fd, SHUT_RDWR);  // closed once its worker is done with it
+        else
+            keys.push_back(key);
+    }
     for (auto key : keys) closeConnection(key);
 }
 
@@ -446,10 +475,13 @@ bool GameServer::Impl::serve() {
             lastSweep = now;
         }
     }
-    closeAll();
+    endAll();
     watchListening(false);
     workers->shutdown();  // requests being answered finish; their replies go nowhere
     workers.reset();
+    for (const auto& [key, c] : connections) ::close(c.fd);
+    connections.clear();
+    perAddress.clear();
     answers.clear();
     ::close(epollFd);
     epollFd = -1;
