@@ -239,8 +239,15 @@ void GameServer::Impl::onEvent(std::uint64_t key, std::uint32_t events) {
     auto& c = it->second;
     switch (c.phase) {
         case Phase::Handling:
-            // Only a broken connection is reported now. Its worker may still send on it, so it
-            // is closed once the reply is back, and not watched meanwhile.
+            // The worker has watched it again: its answer is in already.
+            if (events & EPOLLIN) {
+                takeAnswers();
+                if (const auto again = connections.find(key); again != connections.end() && again->second.phase != Phase::Handling)
+                    onEvent(key, events);
+                return;
+            }
+            // A broken connection. Its worker may still send on it, so it is closed once the
+            // reply is back, and not watched meanwhile.
             c.broken = true;
             watch(c.fd, key, 0, EPOLL_CTL_DEL);
             return;
@@ -332,10 +339,14 @@ void GameServer::Impl::hand(std::uint64_t key, Connection& c, std::size_t size) 
             failed = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
             break;
         }
+        const bool kept = sent == reply.size() && !close && !failed;
         {
             std::lock_guard lock(answersMutex);
             answers.push_back({key, std::move(reply), sent, close, failed});
         }
+        // A kept connection is watched again at once, so the client's next request is not held
+        // up until the loop has taken this answer (it takes it first when that request comes).
+        if (kept) watch(fd, key, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
         const std::uint64_t one = 1;
         (void)!::write(wakeFd, &one, sizeof one);
     });
