@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -23,7 +25,6 @@
 #include "server/Gateway.h"
 #include "server/RequestFraming.h"
 #include "server/RequestStream.h"
-#include "server/WorkerPool.h"
 
 namespace server {
 
@@ -31,14 +32,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Keys of what the loop waits on; connections count up from kFirstConnection.
-constexpr std::uint64_t kListenKey = 0, kStopKey = 1, kWakeKey = 2, kFirstConnection = 3;
+// Keys of what a loop waits on; connections count up from kFirstConnection.
+constexpr std::uint64_t kListenKey = 0, kStopKey = 1, kInboxKey = 2, kFirstConnection = 3;
 constexpr auto kSweepInterval = std::chrono::milliseconds(25);
 // Out of descriptors: accepting rests a moment instead of spinning.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr std::size_t kReservedDescriptors = 64;  // the database, logs, the loop's own
 constexpr std::size_t kReadChunk = 64u << 10;
 constexpr int kAcceptsPerWake = 256;
+// Requests of one connection answered in a row before the others of its loop get a turn.
+constexpr int kRequestsPerTurn = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // The library's request reading and routing, one whole request at a time.
@@ -95,183 +98,168 @@ RequestStream::Peer peerOf(const sockaddr_storage& addr) {
     return p;
 }
 
-std::size_t workerCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 32); }
+std::size_t loopCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 32); }
 
-}  // namespace
+// What the loops share: the routing, the stop, the counts per address.
+struct Shared {
+    explicit Shared(std::chrono::milliseconds deadline)
+        : requestDeadline(deadline), stopFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Shared() {
+        if (stopFd >= 0) ::close(stopFd);
+    }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
 
-struct GameServer::Impl {
-    enum class Phase { Idle, Reading, Handling, Writing };
+    // Counts a connection of `ip` in; false when the address holds its share already.
+    bool admit(const std::string& ip) {
+        std::lock_guard lock(addressMutex);
+        auto& count = perAddress[ip];
+        if (count >= GameServer::kMaxConnectionsPerAddress) return false;
+        ++count;
+        ++open;
+        return true;
+    }
+    void release(const std::string& ip) {
+        std::lock_guard lock(addressMutex);
+        if (const auto a = perAddress.find(ip); a != perAddress.end() && --a->second == 0) perAddress.erase(a);
+        --open;
+    }
+
+    Router http;
+    const std::chrono::milliseconds requestDeadline;
+    const int stopFd;
+    std::atomic<std::size_t> open{0};
+    std::mutex addressMutex;
+    std::unordered_map<std::string, std::size_t> perAddress;
+};
+
+void watch(int epollFd, int fd, std::uint64_t key, std::uint32_t events, int op) {
+    epoll_event e{};
+    e.events = events;
+    e.data.u64 = key;
+    ::epoll_ctl(epollFd, op, fd, &e);
+}
+
+// One thread's share of the connections: it waits on all of them at once,
+// gathers each request whole, answers it and sends the reply itself.
+class Loop {
+public:
+    struct Arrival {
+        int fd = -1;
+        RequestStream::Peer remote, local;
+    };
+
+    explicit Loop(Shared& server)
+        : server_(server), epollFd_(::epoll_create1(EPOLL_CLOEXEC)), inboxFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          readBuffer_(kReadChunk) {}
+    ~Loop() {
+        for (const auto& a : inbox_) ::close(a.fd);  // came as the server stopped
+        for (int fd : {epollFd_, inboxFd_})
+            if (fd >= 0) ::close(fd);
+    }
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // From the accepting thread: a new connection for this loop.
+    void adopt(Arrival a) {
+        {
+            std::lock_guard lock(inboxMutex_);
+            inbox_.push_back(std::move(a));
+        }
+        const std::uint64_t one = 1;
+        (void)!::write(inboxFd_, &one, sizeof one);
+    }
+    // Serves until the server stops, then ends every connection.
+    void run();
+
+private:
+    enum class Phase { Idle, Reading, Writing };
     struct Connection {
         int fd = -1;
         RequestStream::Peer remote, local;
         Phase phase = Phase::Idle;
         Clock::time_point deadline;  // of the phase: idle, arriving or being taken
         std::uint32_t events = 0;    // what epoll watches for it
-        std::string in;              // read, not yet handed to a worker
+        std::string in;              // read, not yet answered
         std::size_t scanned = 0;
         bool continueSent = false;
         bool ended = false;  // the client sent all it will send
-        bool broken = false;  // failed while a worker had its request
         std::string out;
         std::size_t sent = 0;
         bool closeAfter = false;
         std::size_t served = 0;
     };
-    // A worker's reply to a connection's request, as far as the worker could send it.
-    struct Answer {
-        std::uint64_t key = 0;
-        std::string reply;
-        std::size_t sent = 0;
-        bool close = false;
-        bool failed = false;
-    };
+    enum class Flushed { Done, Waiting, Closed };
 
-    explicit Impl(std::chrono::milliseconds deadline)
-        : requestDeadline(deadline),
-          stopFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          readBuffer(kReadChunk) {}
-    ~Impl() {
-        for (int fd : {listenFd, stopFd, wakeFd})
-            if (fd >= 0) ::close(fd);
-    }
-
-    bool serve();
-    void watch(int fd, std::uint64_t key, std::uint32_t events, int op) const {
-        epoll_event e{};
-        e.events = events;
-        e.data.u64 = key;
-        ::epoll_ctl(epollFd, op, fd, &e);
-    }
-    void watchListening(bool on);
     void setEvents(std::uint64_t key, Connection& c, std::uint32_t events);
-    void acceptAll(Clock::time_point now);
-    void onEvent(std::uint64_t key, std::uint32_t events);
+    void takeArrivals(Clock::time_point now);
+    void onEvent(std::uint64_t key);
     void readFrom(std::uint64_t key, Connection& c);
-    void frame(std::uint64_t key, Connection& c);
-    void hand(std::uint64_t key, Connection& c, std::size_t size);
-    void answer(std::uint64_t key, Connection& c, std::string reply, std::size_t sent, bool close);
-    void writeTo(std::uint64_t key, Connection& c);
-    void takeAnswers();
+    void proceed(std::uint64_t key, Connection& c);
+    void answer(std::uint64_t key, Connection& c, std::string reply, bool close);
+    Flushed flush(std::uint64_t key, Connection& c);
     void sweep(Clock::time_point now);
     void closeConnection(std::uint64_t key);
-    // At a stop: every connection ends at once.
-    void endAll();
 
-    Router http;
-    const std::chrono::milliseconds requestDeadline;
-    int listenFd = -1;
-    int epollFd = -1;
-    const int stopFd;
-    const int wakeFd;
-    std::vector<char> readBuffer;
-
-    std::unordered_map<std::uint64_t, Connection> connections;
-    std::unordered_map<std::string, std::size_t> perAddress;
-    std::uint64_t nextKey = kFirstConnection;
-    std::size_t maxConnections = kMaxConnections;
-    bool listening = false;
-    Clock::time_point acceptPausedUntil{};
-
-    std::unique_ptr<WorkerPool> workers;
-    std::mutex answersMutex;
-    std::vector<Answer> answers;
+    Shared& server_;
+    const int epollFd_;
+    const int inboxFd_;
+    std::mutex inboxMutex_;
+    std::vector<Arrival> inbox_;
+    std::unordered_map<std::uint64_t, Connection> connections_;
+    std::uint64_t nextKey_ = kFirstConnection;
+    std::vector<std::uint64_t> ready_;  // with whole requests still waiting for their turn
+    std::vector<char> readBuffer_;
 };
 
-void GameServer::Impl::watchListening(bool on) {
-    if (on == listening) return;
-    listening = on;
-    watch(listenFd, kListenKey, EPOLLIN, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL);
-}
-
-void GameServer::Impl::setEvents(std::uint64_t key, Connection& c, std::uint32_t events) {
+void Loop::setEvents(std::uint64_t key, Connection& c, std::uint32_t events) {
     if (c.events == events) return;
     c.events = events;
-    watch(c.fd, key, events, EPOLL_CTL_MOD);
+    watch(epollFd_, c.fd, key, events, EPOLL_CTL_MOD);
 }
 
-void GameServer::Impl::acceptAll(Clock::time_point now) {
-    for (int i = 0; i < kAcceptsPerWake; ++i) {
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                watchListening(false);
-                acceptPausedUntil = now + kAcceptPause;
-            }
-            return;
-        }
-        auto remote = peerOf(addr);
-        auto& count = perAddress[remote.ip];
-        if (count >= kMaxConnectionsPerAddress) {
-            const auto busy = refusalReply(503);
-            (void)!::send(fd, busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-            ::close(fd);
-            continue;
-        }
-        ++count;
-        int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        sockaddr_storage local{};
-        socklen_t localLen = sizeof local;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen);
-
-        const auto key = nextKey++;
-        auto& c = connections[key];
-        c.fd = fd;
-        c.remote = std::move(remote);
-        c.local = peerOf(local);
-        c.deadline = now + kIdleKeepAlive;
+void Loop::takeArrivals(Clock::time_point now) {
+    std::uint64_t count = 0;
+    (void)!::read(inboxFd_, &count, sizeof count);
+    std::vector<Arrival> arrived;
+    {
+        std::lock_guard lock(inboxMutex_);
+        arrived.swap(inbox_);
+    }
+    for (auto& a : arrived) {
+        const auto key = nextKey_++;
+        auto& c = connections_[key];
+        c.fd = a.fd;
+        c.remote = std::move(a.remote);
+        c.local = std::move(a.local);
+        c.deadline = now + GameServer::kIdleKeepAlive;
         c.events = EPOLLIN | EPOLLRDHUP;
-        watch(fd, key, c.events, EPOLL_CTL_ADD);
-        if (connections.size() >= maxConnections) {
-            watchListening(false);
-            return;
-        }
+        watch(epollFd_, c.fd, key, c.events, EPOLL_CTL_ADD);
     }
 }
 
-void GameServer::Impl::onEvent(std::uint64_t key, std::uint32_t events) {
-    const auto it = connections.find(key);
-    if (it == connections.end()) return;
+void Loop::onEvent(std::uint64_t key) {
+    const auto it = connections_.find(key);
+    if (it == connections_.end()) return;
     auto& c = it->second;
-    switch (c.phase) {
-        case Phase::Handling:
-            // The worker has watched it again: its answer is in already.
-            if (events & EPOLLIN) {
-                takeAnswers();
-                if (const auto again = connections.find(key); again != connections.end() && again->second.phase != Phase::Handling)
-                    onEvent(key, events);
-                return;
-            }
-            // A broken connection. Its worker may still send on it, so it is closed once the
-            // reply is back, and not watched meanwhile.
-            c.broken = true;
-            watch(c.fd, key, 0, EPOLL_CTL_DEL);
-            return;
-        case Phase::Writing:
-            writeTo(key, c);
-            return;
-        case Phase::Idle:
-        case Phase::Reading:
-            if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) readFrom(key, c);
-            return;
+    if (c.phase == Phase::Writing) {
+        if (flush(key, c) == Flushed::Done) proceed(key, c);
+        return;
     }
+    readFrom(key, c);
 }
 
-void GameServer::Impl::readFrom(std::uint64_t key, Connection& c) {
+void Loop::readFrom(std::uint64_t key, Connection& c) {
     // Enough for the largest request there may be; the framing refuses beyond it.
-    constexpr std::size_t kMostKept = RequestFraming::kMaxHeaderBytes + kMaxPayload + kReadChunk;
+    constexpr std::size_t kMostKept = RequestFraming::kMaxHeaderBytes + GameServer::kMaxPayload + kReadChunk;
     while (c.in.size() < kMostKept) {
-        const ssize_t n = ::recv(c.fd, readBuffer.data(), readBuffer.size(), MSG_DONTWAIT);
+        const ssize_t n = ::recv(c.fd, readBuffer_.data(), readBuffer_.size(), MSG_DONTWAIT);
         if (n > 0) {
             if (c.phase == Phase::Idle) {
                 c.phase = Phase::Reading;
-                c.deadline = Clock::now() + requestDeadline;
+                c.deadline = Clock::now() + server_.requestDeadline;
             }
-            c.in.append(readBuffer.data(), static_cast<std::size_t>(n));
+            c.in.append(readBuffer_.data(), static_cast<std::size_t>(n));
             continue;
         }
         if (n == 0) {
@@ -283,104 +271,65 @@ void GameServer::Impl::readFrom(std::uint64_t key, Connection& c) {
         closeConnection(key);
         return;
     }
-    frame(key, c);
+    proceed(key, c);
 }
 
-void GameServer::Impl::frame(std::uint64_t key, Connection& c) {
-    const auto f = RequestFraming::of(c.in, kMaxPayload, c.scanned);
-    switch (f.state) {
-        case RequestFraming::State::Refused:
-            answer(key, c, refusalReply(f.status), 0, true);
+// Answers the whole requests `c` has sent, a few in a row, as long as their replies leave at once.
+void Loop::proceed(std::uint64_t key, Connection& c) {
+    for (int turn = 0;; ++turn) {
+        if (c.in.empty() && !c.ended) return;
+        if (turn == kRequestsPerTurn) {
+            ready_.push_back(key);
             return;
-        case RequestFraming::State::Complete:
-            hand(key, c, f.size);
+        }
+        const auto f = RequestFraming::of(c.in, GameServer::kMaxPayload, c.scanned);
+        if (f.state == RequestFraming::State::Refused) {
+            answer(key, c, refusalReply(f.status), true);
             return;
-        case RequestFraming::State::Incomplete:
+        }
+        if (f.state == RequestFraming::State::Incomplete) {
             if (c.ended) {
                 closeConnection(key);  // it went before its request was whole
-                return;
-            }
-            if (f.headerDone && f.expectsContinue && !c.continueSent) {
+            } else if (f.headerDone && f.expectsContinue && !c.continueSent) {
                 c.continueSent = true;
                 (void)!::send(c.fd, kContinue.data(), kContinue.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
             }
             return;
-    }
-}
-
-void GameServer::Impl::hand(std::uint64_t key, Connection& c, std::size_t size) {
-    std::string request = c.in.substr(0, size);
-    c.in.erase(0, size);
-    c.scanned = 0;
-    c.continueSent = false;
-    c.phase = Phase::Handling;
-    setEvents(key, c, 0);
-    const bool last = ++c.served >= kRequestsPerConnection || c.ended;
-    // The worker sends what the socket takes at once, so big replies leave from many threads;
-    // the loop keeps the descriptor open until the answer is back.
-    workers->enqueue([this, key, fd = c.fd, last, request = std::move(request), remote = c.remote, local = c.local] {
-        RequestStream stream(request, remote, local);
+        }
+        const std::string request = c.in.substr(0, f.size);
+        c.in.erase(0, f.size);
+        c.scanned = 0;
+        c.continueSent = false;
+        const bool last = ++c.served >= GameServer::kRequestsPerConnection || c.ended;
+        RequestStream stream(request, c.remote, c.local);
         bool closed = false;
-        const bool ok = http.serve(stream, last, closed);
+        const bool ok = server_.http.serve(stream, last, closed);
         auto reply = std::move(stream.reply());
         // The loop sent its own "100 Continue" when the client waited for one.
         if (std::string_view(reply).starts_with(kContinue)) reply.erase(0, kContinue.size());
         // Refused requests end their connection too, so a bad client starts afresh or goes.
         const bool close = !ok || closed || last || statusOf(reply) >= 400;
-        std::size_t sent = 0;
-        bool failed = false;
-        while (sent < reply.size()) {
-            const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            failed = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
-            break;
-        }
-        const bool kept = sent == reply.size() && !close && !failed;
-        {
-            std::lock_guard lock(answersMutex);
-            answers.push_back({key, std::move(reply), sent, close, failed});
-        }
-        // A kept connection is watched again at once, so the client's next request is not held
-        // up until the loop has taken this answer (it takes it first when that request comes).
-        if (kept) watch(fd, key, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
-        const std::uint64_t one = 1;
-        (void)!::write(wakeFd, &one, sizeof one);
-    });
-}
-
-void GameServer::Impl::takeAnswers() {
-    std::uint64_t count = 0;
-    (void)!::read(wakeFd, &count, sizeof count);
-    std::vector<Answer> ready;
-    {
-        std::lock_guard lock(answersMutex);
-        ready.swap(answers);
-    }
-    for (auto& a : ready) {
-        const auto it = connections.find(a.key);
-        if (it == connections.end()) continue;
-        if (a.failed || it->second.broken) {
-            closeConnection(a.key);
-            continue;
-        }
-        answer(a.key, it->second, std::move(a.reply), a.sent, a.close);
+        c.out = std::move(reply);
+        c.sent = 0;
+        c.closeAfter = close || c.out.empty();
+        if (flush(key, c) != Flushed::Done) return;
     }
 }
 
-void GameServer::Impl::answer(std::uint64_t key, Connection& c, std::string reply, std::size_t sent, bool close) {
+void Loop::answer(std::uint64_t key, Connection& c, std::string reply, bool close) {
     c.out = std::move(reply);
-    c.sent = sent;
+    c.sent = 0;
     c.closeAfter = c.closeAfter || close || c.out.empty();
-    c.phase = Phase::Writing;
-    c.deadline = Clock::now() + requestDeadline;
-    writeTo(key, c);
+    flush(key, c);
 }
 
-void GameServer::Impl::writeTo(std::uint64_t key, Connection& c) {
+// Sends what the socket takes of the reply; the connection waits for the rest, is closed, or is
+// ready for its next request.
+Loop::Flushed Loop::flush(std::uint64_t key, Connection& c) {
+    if (c.phase != Phase::Writing) {
+        c.phase = Phase::Writing;
+        c.deadline = Clock::now() + server_.requestDeadline;
+    }
     while (c.sent < c.out.size()) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n > 0) {
@@ -390,44 +339,39 @@ void GameServer::Impl::writeTo(std::uint64_t key, Connection& c) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             setEvents(key, c, EPOLLOUT);
-            return;
+            return Flushed::Waiting;
         }
         closeConnection(key);
-        return;
+        return Flushed::Closed;
     }
     if (c.closeAfter) {
         closeConnection(key);
-        return;
+        return Flushed::Closed;
     }
     std::string().swap(c.out);
-    c.phase = Phase::Idle;
-    c.deadline = Clock::now() + kIdleKeepAlive;
+    // The next request may be here already (sent with the last one).
+    c.phase = c.in.empty() ? Phase::Idle : Phase::Reading;
+    c.deadline = Clock::now() + (c.in.empty() ? std::chrono::milliseconds(GameServer::kIdleKeepAlive) : server_.requestDeadline);
     setEvents(key, c, EPOLLIN | EPOLLRDHUP);
-    if (!c.in.empty()) {
-        // The client sent its next request with the last one.
-        c.phase = Phase::Reading;
-        c.deadline = Clock::now() + requestDeadline;
-        frame(key, c);
-    }
+    return Flushed::Done;
 }
 
-void GameServer::Impl::sweep(Clock::time_point now) {
+void Loop::sweep(Clock::time_point now) {
     std::vector<std::uint64_t> late;
-    for (const auto& [key, c] : connections)
-        if (c.phase != Phase::Handling && now >= c.deadline) late.push_back(key);
+    for (const auto& [key, c] : connections_)
+        if (now >= c.deadline) late.push_back(key);
     for (auto key : late) {
-        auto& c = connections.at(key);
+        auto& c = connections_.at(key);
         if (c.phase == Phase::Reading)
-            answer(key, c, refusalReply(408), 0, true);
+            answer(key, c, refusalReply(408), true);
         else
             closeConnection(key);  // idle too long, or its reply not taken in time
     }
-    if (!listening && now >= acceptPausedUntil && connections.size() < maxConnections) watchListening(true);
 }
 
-void GameServer::Impl::closeConnection(std::uint64_t key) {
-    const auto it = connections.find(key);
-    if (it == connections.end()) return;
+void Loop::closeConnection(std::uint64_t key) {
+    const auto it = connections_.find(key);
+    if (it == connections_.end()) return;
     const int fd = it->second.fd;
     // What the client still sent is read off first, so it gets an orderly end, not a reset.
     char sink[4096];
@@ -435,67 +379,140 @@ void GameServer::Impl::closeConnection(std::uint64_t key) {
     }
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
-    if (const auto a = perAddress.find(it->second.remote.ip); a != perAddress.end() && --a->second == 0) perAddress.erase(a);
-    connections.erase(it);
-    if (!listening && Clock::now() >= acceptPausedUntil && connections.size() < maxConnections) watchListening(true);
+    server_.release(it->second.remote.ip);
+    connections_.erase(it);
 }
 
-void GameServer::Impl::endAll() {
-    std::vector<std::uint64_t> keys;
-    for (const auto& [key, c] : connections) {
-        if (c.phase == Phase::Handling)
-            ::shutdown(c.fd, SHUT_RDWR);  // closed once its worker is done with it
-        else
-            keys.push_back(key);
-    }
-    for (auto key : keys) closeConnection(key);
-}
-
-bool GameServer::Impl::serve() {
-    if (listenFd < 0 || stopFd < 0 || wakeFd < 0) return false;
-    epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    if (epollFd < 0) return false;
-    const std::size_t files = raiseOpenFileLimit();
-    maxConnections = std::min(kMaxConnections, files > 2 * kReservedDescriptors ? files - kReservedDescriptors : files / 2);
-    watch(stopFd, kStopKey, EPOLLIN, EPOLL_CTL_ADD);
-    watch(wakeFd, kWakeKey, EPOLLIN, EPOLL_CTL_ADD);
-    watchListening(true);
-    workers = std::make_unique<WorkerPool>(workerCount());
-
-    std::vector<epoll_event> events(512);
+void Loop::run() {
+    if (epollFd_ < 0 || inboxFd_ < 0) return;
+    watch(epollFd_, server_.stopFd, kStopKey, EPOLLIN, EPOLL_CTL_ADD);
+    watch(epollFd_, inboxFd_, kInboxKey, EPOLLIN, EPOLL_CTL_ADD);
+    std::vector<epoll_event> events(256);
     auto lastSweep = Clock::now();
-    bool stopping = false;
-    while (!stopping) {
-        const int n = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()),
-                                   static_cast<int>(kSweepInterval.count()));
+    for (bool stopping = false; !stopping;) {
+        const int wait = ready_.empty() ? static_cast<int>(kSweepInterval.count()) : 0;
+        const int n = ::epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), wait);
         if (n < 0 && errno != EINTR) break;
         const auto now = Clock::now();
         for (int i = 0; i < n && !stopping; ++i) {
             const auto key = events[static_cast<std::size_t>(i)].data.u64;
             if (key == kStopKey)
                 stopping = true;
-            else if (key == kListenKey)
-                acceptAll(now);
-            else if (key == kWakeKey)
-                takeAnswers();
+            else if (key == kInboxKey)
+                takeArrivals(now);
             else
-                onEvent(key, events[static_cast<std::size_t>(i)].events);
+                onEvent(key);
         }
+        std::vector<std::uint64_t> turn;
+        turn.swap(ready_);
+        for (auto key : turn)
+            if (const auto it = connections_.find(key); it != connections_.end() && it->second.phase != Phase::Writing)
+                proceed(key, it->second);
         if (now - lastSweep >= kSweepInterval) {
             sweep(now);
             lastSweep = now;
         }
     }
-    endAll();
-    watchListening(false);
-    workers->shutdown();  // requests being answered finish; their replies go nowhere
-    workers.reset();
-    for (const auto& [key, c] : connections) ::close(c.fd);
-    connections.clear();
-    perAddress.clear();
-    answers.clear();
+    takeArrivals(Clock::now());
+    std::vector<std::uint64_t> keys;
+    for (const auto& [key, c] : connections_) keys.push_back(key);
+    for (auto key : keys) closeConnection(key);
+}
+
+}  // namespace
+
+// The accepting thread's part: the listening socket, and the loops it deals connections to.
+struct GameServer::Impl : Shared {
+    explicit Impl(std::chrono::milliseconds deadline) : Shared(deadline) {}
+    ~Impl() {
+        if (listenFd >= 0) ::close(listenFd);
+    }
+
+    bool serve();
+    void acceptAll(int epollFd, bool& listening, Clock::time_point& pausedUntil);
+
+    int listenFd = -1;
+    std::size_t maxConnections = kMaxConnections;
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::size_t nextLoop = 0;
+};
+
+void GameServer::Impl::acceptAll(int epollFd, bool& listening, Clock::time_point& pausedUntil) {
+    for (int i = 0; i < kAcceptsPerWake; ++i) {
+        if (open >= maxConnections) {
+            // Full: the backlog holds newcomers until a connection ends.
+            watch(epollFd, listenFd, kListenKey, 0, EPOLL_CTL_DEL);
+            listening = false;
+            return;
+        }
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                watch(epollFd, listenFd, kListenKey, 0, EPOLL_CTL_DEL);
+                listening = false;
+                pausedUntil = Clock::now() + kAcceptPause;
+            }
+            return;
+        }
+        Loop::Arrival a;
+        a.fd = fd;
+        a.remote = peerOf(addr);
+        if (!admit(a.remote.ip)) {
+            const auto busy = refusalReply(503);
+            (void)!::send(fd, busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            ::close(fd);
+            continue;
+        }
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        sockaddr_storage local{};
+        socklen_t localLen = sizeof local;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen);
+        a.local = peerOf(local);
+        // In turn, so the connections spread evenly over the loops.
+        loops[nextLoop++ % loops.size()]->adopt(std::move(a));
+    }
+}
+
+// The accepting thread; the loops run beside it until the stop.
+bool GameServer::Impl::serve() {
+    if (listenFd < 0 || stopFd < 0) return false;
+    const int epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd < 0) return false;
+    const std::size_t files = raiseOpenFileLimit();
+    maxConnections = std::min(kMaxConnections, files > 2 * kReservedDescriptors ? files - kReservedDescriptors : files / 2);
+    watch(epollFd, stopFd, kStopKey, EPOLLIN, EPOLL_CTL_ADD);
+    watch(epollFd, listenFd, kListenKey, EPOLLIN, EPOLL_CTL_ADD);
+    bool listening = true;
+    Clock::time_point pausedUntil{};
+
+    loops.clear();
+    for (std::size_t i = 0; i < loopCount(); ++i) loops.push_back(std::make_unique<Loop>(*this));
+    std::vector<std::thread> threads;
+    for (auto& l : loops) threads.emplace_back([loop = l.get()] { loop->run(); });
+
+    std::array<epoll_event, 2> events{};
+    for (bool stopping = false; !stopping;) {
+        const int n = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()),
+                                   static_cast<int>(kSweepInterval.count()));
+        if (n < 0 && errno != EINTR) break;
+        for (int i = 0; i < n; ++i) {
+            if (events[static_cast<std::size_t>(i)].data.u64 == kStopKey)
+                stopping = true;
+            else if (listening)
+                acceptAll(epollFd, listening, pausedUntil);
+        }
+        if (!stopping && !listening && Clock::now() >= pausedUntil && open < maxConnections) {
+            watch(epollFd, listenFd, kListenKey, EPOLLIN, EPOLL_CTL_ADD);
+            listening = true;
+        }
+    }
+    for (auto& t : threads) t.join();  // each loop ends its connections
+    loops.clear();
     ::close(epollFd);
-    epollFd = -1;
     return true;
 }
 

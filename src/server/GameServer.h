@@ -9,14 +9,15 @@ namespace server {
 
 class Gateway;
 
-// HTTP front of the gateway: POST on the gateway path, 404 elsewhere. One
-// thread waits on every connection at once and gathers each request whole;
-// only then does one of a few workers answer it, and the same thread sends
-// the reply. A client that trickles bytes or reads slowly therefore holds no
-// worker, only its connection. A request has kRequestDeadline to arrive and
-// its reply as long again to be taken; a request that runs out of time or is
-// refused closes its connection. Each client address may hold
-// kMaxConnectionsPerAddress connections; a stop ends every connection at once.
+// HTTP front of the gateway: POST on the gateway path, 404 elsewhere. A few
+// event loops (one a core) share the connections, each waiting on all of its
+// own at once; a loop answers a request only once it has all of it, and sends
+// the reply as the client takes it. A client that trickles bytes or reads
+// slowly therefore holds no thread, only its connection. A request has
+// kRequestDeadline to arrive and its reply as long again to be taken; a
+// request that runs out of time or is refused closes its connection. Each
+// client address may hold kMaxConnectionsPerAddress connections; a stop ends
+// every connection at once.
 class GameServer {
 public:
     static constexpr std::size_t kMaxPayload = 4u << 20;  // larger bodies are refused unread
