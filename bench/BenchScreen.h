@@ -8,6 +8,7 @@
 
 #include "SilentConnection.h"
 #include "game/Data.h"
+#include "game/frontend/LiquidComponent.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -28,7 +29,7 @@ public:
         data = std::make_shared<game::Data>(nullptr, std::make_shared<SilentConnection>());
         game::Data::data = data;
         data->init(0);
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
     }
     ~BenchScreen() {

@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/net/AmfRemotingConnection.h"
+#include "riddle/BatchRequest.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
 
@@ -431,9 +432,11 @@ void Data::init(int language) {
         const int categoryId = categories[i].id;
         // Made at each send: safe mode and the history lists of that moment.
         buffer->setDataSource(DataBuffer::DataSource{gateway, riddle::RemoteMethods::GET_TOLVOS, [this, code, categoryId] {
-                                                          return json::array({code, categoryId, safeMode() ? "y" : "n", 0,
-                                                                              solvedTolvo(), bannedTolvo(),
-                                                                              json::array()});
+                                                          const auto solved = solvedTolvo(), banned = bannedTolvo();
+                                                          return riddle::BatchRequest{code, categoryId, safeMode(),
+                                                                                      {solved.begin(), solved.end()},
+                                                                                      {banned.begin(), banned.end()}}
+                                                              .arguments();
                                                       }});
     }
 }

@@ -87,6 +87,9 @@ Tolvo::Tolvo() {
     extraHeadersMask = std::make_shared<Sprite>();
     extraHeadersMask->setName("extraHeadersMask");
     art::shell::buildMain(*this, std::make_shared<BrislanSplash>(), std::make_shared<PublisherSplash>());
+    overlay_ = std::make_shared<Sprite>();
+    overlay_->setName("overlayLayer");
+    addChild(overlay_);
     loader = std::dynamic_pointer_cast<Sprite>(childByName("loader"));
     splashScreen = std::dynamic_pointer_cast<BrislanSplash>(childByName("splashScreen"));
     publisherSplash = std::dynamic_pointer_cast<PublisherSplash>(childByName("publisherSplash"));
@@ -338,6 +341,10 @@ void Tolvo::leave(const std::shared_ptr<LiquidComponent>& out, bool now) {
     // Nothing it scheduled acts from here on, and the tutorial bubble it borrowed goes with it.
     out->workScope().close();
     if (tutorial_ && tutorialBorrower_ == out.get()) endTutorialLoan();
+    // Its pop-ups, and the keyboard for its fields with the lift, go as it starts to leave.
+    if (overlay_) overlay_->removeChildren();
+    if (auto* s = stage(); s && out->contains(s->focus())) s->setFocus(nullptr);
+    liftForKeyboard(0);
     guarded([&] { out->setCacheAsBitmap(true); });
     if (auto* h = hooksOf(out.get())) guarded([&] { h->beforeTweening(); });
     slide(out, false, now);
@@ -456,12 +463,16 @@ void Tolvo::hideBar(LiquidComponent* bar, double heights) {
 }
 
 void Tolvo::showFilters() { showBar(headerFilters.get(), headerCreate.get(), 1.5, 48); }
-void Tolvo::hideFilters() { hideBar(headerFilters.get(), 1); }
+void Tolvo::hideFilters() {
+    if (headerFilters) headerFilters->closeFilters();
+    hideBar(headerFilters.get(), 1);
+}
 void Tolvo::showCreate() { showBar(headerCreate.get(), headerFilters.get(), 1, 52); }
 void Tolvo::hideCreate() { hideBar(headerCreate.get(), 2); }
 
 void Tolvo::resetCreate() {
-    if (createProcess) createProcess->showStep1fromStep2();
+    // The bar's Change acts on the create section only while it is the one on screen.
+    if (createProcess && currSection == "createProcess") createProcess->showStep1fromStep2();
 }
 
 // --- the language screen and the way into the game ---
@@ -612,6 +623,15 @@ platform::DisplayObject* Tolvo::headerControl(const std::string& name) {
     if (headerFilters && headerFilters->filterOptions) return headerFilters->filterOptions->getChildByName(name);
     return nullptr;
 }
+
+platform::Container* Tolvo::overlayLayer() {
+    // Raised each time it is asked for, so what opens now lies over the tutorial
+    // bubble and the header as it would on the root itself.
+    addChild(overlay_);
+    return overlay_.get();
+}
+
+void Tolvo::liftForKeyboard(double dy) { setY(std::isfinite(dy) ? -dy : 0); }
 
 void Tolvo::removeTutorial(const LiquidComponent& borrower) {
     // Given back by the section that has it; another's leftover give-back changes nothing.

@@ -118,6 +118,10 @@ public:
     double screenWidth() const override { return WIDTH; }
     double screenHeight() const override { return HEIGHT; }
     void showStudioLogo(bool on) override;
+    // Pop-ups go over everything shown when they open, as if on the root itself.
+    platform::Container* overlayLayer() override;
+    // The keyboard lift moves this whole document.
+    void liftForKeyboard(double dy) override;
 
     // Where a section is in its life: only the current one moves the bars, and
     // takes input once its slide-in has ended.
@@ -176,6 +180,7 @@ private:
     void trackEvent(const std::string& name);
 
     std::shared_ptr<InteractiveTutorial> tutorial_;
+    std::shared_ptr<platform::Sprite> overlay_;
     const LiquidComponent* tutorialBorrower_ = nullptr;
     std::map<const LiquidComponent*, SectionState> states_;
     bool settingsApplied_ = false;

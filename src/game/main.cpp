@@ -1,18 +1,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "game/Data.h"
+#include "game/Launch.h"
 #include "game/Tolvo.h"
-#include "game/sections/Info.h"
-#include "platform/net/AmfRemotingConnection.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchOptions.h"
 #include "platform/host/SdlHost.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
-#include "riddle/RemoteMethods.h"
 
 using namespace platform;
 
@@ -21,24 +19,6 @@ namespace {
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 800;
 constexpr int kDefaultHeadlessFrames = 60;
-
-// Quitting in order: the game leaves the stage, then the model writes what is
-// pending, both while the host's runtime still stands.
-void endGame(Stage& stage) {
-    stage.removeChildren();
-    game::Data::shutdown();
-}
-
-// The game server: "--gateway URL" names the endpoint, "--host HOST" the web host it is on.
-void applyGameSettings(const LaunchOptions& o) {
-    if (std::string gateway = o.option("gateway"); !gateway.empty())
-        game::Data::gatewayUrl = gateway;
-    else if (std::string host = o.option("host"); !host.empty())
-        game::Data::gatewayUrl = AmfRemotingConnection::gatewayUrlForHost(host, riddle::RemoteMethods::GATEWAY_PATH);
-    // The about screen's two outside addresses.
-    if (std::string url = o.option("studio-url"); !url.empty()) game::Info::studioUrl = url;
-    if (std::string url = o.option("publisher-url"); !url.empty()) game::Info::publisherUrl = url;
-}
 
 void applyScreenOptions(const LaunchOptions& o) {
     ScreenMetrics::main().force(o.screen);
@@ -54,7 +34,7 @@ int play(Host& host, const LaunchOptions& o, Run run) {
     host.stage().addChild(std::make_shared<game::Tolvo>());
     const int code = run();
     const bool shot = !o.snapshot || host.snapshot(*o.snapshot);
-    endGame(host.stage());
+    game::Launch::endGame(host.stage());
     if (!shot) {
         std::fprintf(stderr, "tolvo: could not write %s\n", o.snapshot->c_str());
         return 1;
@@ -89,12 +69,13 @@ int runWindow(const LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto options = LaunchOptions::parse(argc, argv);
-    if (options.help) {
-        std::fputs(LaunchOptions::usage().c_str(), stdout);
-        return 0;
+    const auto options = game::Launch::parse(std::vector<std::string>(argv + 1, argv + argc));
+    std::string out, err;
+    if (auto code = game::Launch::exitBefore(options, out, err)) {
+        std::fputs(out.c_str(), stdout);
+        std::fputs(err.c_str(), stderr);
+        return *code;
     }
-    for (auto& e : options.errors) std::fprintf(stderr, "tolvo: %s (ignored)\n", e.c_str());
-    applyGameSettings(options);
+    game::Launch::applySettings(options);
     return options.headless ? runHeadless(options) : runWindow(options);
 }

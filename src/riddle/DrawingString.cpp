@@ -16,14 +16,14 @@ int DrawingString::roundUnit(double v) {
     return static_cast<int>(r);
 }
 
+std::string DrawingString::writePoint(const StrokePoint& p) { return std::to_string(p.x) + ',' + std::to_string(p.y); }
+
 std::string DrawingString::writeStroke(const StrokeRecord& stroke) {
     std::string out = std::to_string(stroke.color & 0xFFFFFF);
     out += 'A';
     for (std::size_t i = 0; i < stroke.coords.size(); ++i) {
         if (i) out += ':';
-        out += std::to_string(stroke.coords[i].x);
-        out += ',';
-        out += std::to_string(stroke.coords[i].y);
+        out += writePoint(stroke.coords[i]);
     }
     return out;
 }
@@ -192,7 +192,7 @@ bool readStrictNumber(std::string_view s, std::size_t& i, bool signedOk, long li
 }  // namespace
 
 bool DrawingString::isValid(std::string_view s) {
-    if (s.empty() || s.size() > MAX_PUBLISHED_BYTES) return false;
+    if (s.empty() || s.size() > Limits::DRAWING_BYTES) return false;
     std::size_t i = 0;
     int cards = 1;
     for (;;) {
@@ -200,10 +200,10 @@ bool DrawingString::isValid(std::string_view s) {
         if (i >= s.size() || s[i] != 'A') return false;
         ++i;
         for (;;) {
-            if (!readStrictNumber(s, i, true, MAX_PUBLISHED_COORDINATE)) return false;
+            if (!readStrictNumber(s, i, true, Limits::COORDINATE)) return false;
             if (i >= s.size() || s[i] != ',') return false;
             ++i;
-            if (!readStrictNumber(s, i, true, MAX_PUBLISHED_COORDINATE)) return false;
+            if (!readStrictNumber(s, i, true, Limits::COORDINATE)) return false;
             if (i < s.size() && s[i] == ':') {
                 ++i;
                 continue;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "riddle/Limits.h"
+
 namespace riddle {
 
 // A point of a stroke, in whole card units around the card's centre.
@@ -33,14 +35,16 @@ public:
     // Whole card units, halves going up: 2.5 -> 3, -2.5 -> -2. Saturates far beyond any card.
     static int roundUnit(double v);
 
+    // "x,y"
+    static std::string writePoint(const StrokePoint& p);
     static std::string writeStroke(const StrokeRecord& stroke);
     static std::string writeCard(const std::vector<StrokeRecord>& strokes);
     static std::string write(const std::vector<std::vector<StrokeRecord>>& cards);
 
     // --- reading ---
     static constexpr int MAX_CARDS = 4;
-    // Coordinates are clamped to this before they are drawn (a card is about 400 units).
-    static constexpr int COORD_LIMIT = 8192;
+    // Coordinates are clamped to this before they are drawn.
+    static constexpr int COORD_LIMIT = Limits::COORDINATE;
     // What one card may hold; the rest of a card beyond these is ignored.
     static constexpr std::size_t MAX_STROKES_PER_CARD = 20000;
     static constexpr std::size_t MAX_POINTS_PER_CARD = 200000;
@@ -77,12 +81,9 @@ public:
     static ReadCard readCard(std::string_view cardText);
 
     // --- the strict form a published drawing must have ---
-    static constexpr std::size_t MAX_PUBLISHED_BYTES = 2u << 20;
-    static constexpr long MAX_PUBLISHED_COORDINATE = 100000;  // far off any card, still sane
-
     // True when `plain` follows the grammar exactly: 1 to MAX_CARDS cards, each
-    // of strokes "colour A x,y(:x,y)*", colours 0..16777215, no leading zeros,
-    // no "+" or "-0", at most MAX_PUBLISHED_BYTES.
+    // of strokes "colour A x,y(:x,y)*", colours 0..16777215, coordinates within
+    // Limits::COORDINATE, no leading zeros, no "+" or "-0", at most Limits::DRAWING_BYTES.
     static bool isValid(std::string_view plain);
 };
 

@@ -40,10 +40,10 @@ bool deflatePiece(std::string_view all, std::size_t begin, std::size_t end, bool
 
 // The zlib stream of `in` at the best level. A large drawing is deflated in
 // pieces side by side and joined into one stream, as pigz does.
-std::optional<std::string> zlibBest(std::string_view in) {
+std::optional<std::string> zlibBest(std::string_view in, unsigned wanted) {
     constexpr std::size_t kPiece = 64 * 1024;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t n = std::min({cores, std::size_t(8), (in.size() + kPiece - 1) / kPiece});
+    const std::size_t cores = wanted ? wanted : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t n = std::min(cores, (in.size() + kPiece - 1) / kPiece);
     if (n < 2) {
         uLongf size = compressBound(static_cast<uLong>(in.size()));
         std::string out(size, '\0');
@@ -81,8 +81,8 @@ std::optional<std::string> zlibBest(std::string_view in) {
 
 }  // namespace
 
-std::string PackedDrawing::pack(std::string_view drawing) {
-    const auto z = zlibBest(drawing);
+std::string PackedDrawing::pack(std::string_view drawing, unsigned threads) {
+    const auto z = zlibBest(drawing, threads);
     if (!z) return std::string(drawing);  // cannot happen with bound-sized buffers; the plain form is still valid
     return std::string(PREFIX) + Base64::encode(*z);
 }

@@ -16,8 +16,10 @@ struct PackedDrawing {
     // Tells the forms apart by the first five characters (case-sensitive).
     static bool isPacked(std::string_view drawing);
 
-    // Packs at the best compression level, so the text starts "ZLIB:eN".
-    static std::string pack(std::string_view drawing);
+    // Packs at the best compression level, so the text starts "ZLIB:eN". A large
+    // drawing is deflated in up to `threads` pieces side by side (0: one per
+    // core, at most 8), joined into one stream.
+    static std::string pack(std::string_view drawing, unsigned threads = 0);
 
     // The drawing string of either form; nullopt for a damaged packed drawing
     // (bad zlib data, output over MAX_UNPACKED, or not UTF-8), with `error` set.

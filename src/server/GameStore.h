@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/PublishDocument.h"
 #include "server/ServedCounts.h"
 
 namespace server {
 
-struct PublishDocument;
 class StoreConnection;
 
 // The riddles and their counters, in SQLite (WAL). Safe to use from many

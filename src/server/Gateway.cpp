@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/core/Utf8.h"
 #include "platform/net/amf/AmfLimits.h"
 #include "platform/net/amf/AmfPacket.h"
+#include "riddle/Arguments.h"
+#include "riddle/BatchRequest.h"
 #include "riddle/RemoteMethods.h"
 #include "server/Catalogue.h"
 #include "server/GameStore.h"
@@ -19,46 +20,11 @@ static_assert(Gateway::kBatchBytes * 2 <= amf::AmfLimits{}.maxBytes, "a batch mu
 namespace {
 
 // Arguments of the wrong type or number.
-struct BadArguments {
-    std::string text;
-};
+using BadArguments = riddle::WrongArguments;
+using riddle::Arguments;
 
 std::span<const std::uint8_t> bytesOf(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-const nlohmann::json& arg(const nlohmann::json& args, std::size_t i) {
-    if (i >= args.size()) throw BadArguments{"expected at least " + std::to_string(i + 1) + " arguments"};
-    return args[i];
-}
-
-std::int64_t integerArg(const nlohmann::json& args, std::size_t i) {
-    const auto& v = arg(args, i);
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT64_MAX) return static_cast<std::int64_t>(v.get<std::uint64_t>());
-    throw BadArguments{"argument " + std::to_string(i + 1) + " must be an integer"};
-}
-
-// Texts arrive as the client sent their bytes: what is not UTF-8 is refused, never stored repaired.
-const std::string& textArg(const nlohmann::json& args, std::size_t i) {
-    const auto& v = arg(args, i);
-    if (!v.is_string()) throw BadArguments{"argument " + std::to_string(i + 1) + " must be a text"};
-    const auto& text = v.get_ref<const std::string&>();
-    if (!platform::utf8::isValid(text)) throw BadArguments{"argument " + std::to_string(i + 1) + " is not UTF-8"};
-    return text;
-}
-
-std::vector<std::int64_t> idListArg(const nlohmann::json& args, std::size_t i) {
-    const auto& v = arg(args, i);
-    if (!v.is_array()) throw BadArguments{"argument " + std::to_string(i + 1) + " must be a list"};
-    if (v.size() > Gateway::kMaxIdList) throw BadArguments{"argument " + std::to_string(i + 1) + " is too long"};
-    std::vector<std::int64_t> ids;
-    for (const auto& e : v) {
-        if (!e.is_number_integer() && !e.is_number_unsigned())
-            throw BadArguments{"argument " + std::to_string(i + 1) + " must hold integers"};
-        ids.push_back(e.get<std::int64_t>());
-    }
-    return ids;
 }
 
 nlohmann::json success(nlohmann::json data) { return {{"errorcode", 0}, {"data", std::move(data)}}; }
@@ -92,22 +58,19 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
         if (method == RemoteMethods::INIT) return {true, success(store_.counts())};
 
         if (method == RemoteMethods::GET_TOLVOS) {
-            const auto& lan = textArg(args, 0);
-            auto category = integerArg(args, 1);
-            const auto& safe = textArg(args, 2);
-            integerArg(args, 3);  // always 0
-            auto excluded = idListArg(args, 4);
-            auto reported = idListArg(args, 5);
-            if (!arg(args, 6).is_array()) throw BadArguments{"argument 7 must be a list"};
-            if (!isLanguage(lan)) return {true, refusal("unknown language")};
-            if (!isCategory(category)) return {true, refusal("unknown category")};
-            if (safe != "y" && safe != "n") return {true, refusal("safe mode must be y or n")};
-            excluded.insert(excluded.end(), reported.begin(), reported.end());
-            return {true, success(store_.riddles(lan, static_cast<int>(category), safe == "y", excluded, kBatchSize, kBatchBytes))};
+            std::string wrong;
+            auto request = riddle::BatchRequest::read(args, wrong);
+            if (!request) throw BadArguments{wrong};
+            if (!isLanguage(request->language)) return {true, refusal("unknown language")};
+            if (!isCategory(request->category)) return {true, refusal("unknown category")};
+            auto excluded = std::move(request->solved);
+            excluded.insert(excluded.end(), request->reported.begin(), request->reported.end());
+            return {true, success(store_.riddles(request->language, static_cast<int>(request->category), request->safeMode,
+                                                 excluded, kBatchSize, kBatchBytes))};
         }
 
         if (method == RemoteMethods::GET_MY_TOLVOS) {
-            auto ids = idListArg(args, 0);
+            auto ids = Arguments::ids(args, 0, kMaxIdList);
             nlohmann::json records = nlohmann::json::array();
             for (std::size_t i = 0; i < ids.size() && i < kBatchSize; ++i)
                 if (auto r = store_.creatorRecord(ids[i])) records.push_back(std::move(*r));
@@ -116,11 +79,11 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
         }
 
         if (method == RemoteMethods::PUT_TOLVO) {
-            const auto& text = textArg(args, 0);
+            const auto& text = Arguments::text(args, 0);
             // The XML reader would pass over a byte order mark and keep the text behind it.
             if (text.starts_with("\xEF\xBB\xBF")) throw BadArguments{"argument 1 starts with a byte order mark"};
             std::string why;
-            auto doc = PublishDocument::parse(text, why);
+            auto doc = readPublishDocument(text, why);
             if (!doc) return {true, refusal(why)};
             auto published = store_.publish(*doc);
             if (!published) return {true, refusal("could not store the riddle")};
@@ -136,7 +99,7 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
             counter = GameStore::Counter::Reported;
         else
             return {false, fault("Server.UnknownMethod", "no method " + method)};
-        if (!store_.count(integerArg(args, 0), counter)) return {true, refusal("no such riddle")};
+        if (!store_.count(Arguments::integer(args, 0), counter)) return {true, refusal("no such riddle")};
         return {true, {{"errorcode", 0}}};
     } catch (const BadArguments& e) {
         return {false, fault("Server.BadArguments", method + ": " + e.text)};

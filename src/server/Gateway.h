@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "riddle/BatchRequest.h"
+
 namespace server {
 
 class GameStore;
@@ -20,7 +22,7 @@ public:
     static constexpr int kBatchSize = 50;  // riddles per "Main/get_tolvos"
     // A batch's size at most, well under the game's 4 MiB reply cap: fewer riddles when they are big.
     static constexpr std::size_t kBatchBytes = 2u << 20;
-    static constexpr std::size_t kMaxIdList = 5000;
+    static constexpr std::size_t kMaxIdList = riddle::BatchRequest::MAX_IDS;
 
     struct Reply {
         int status = 200;

@@ -4,22 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "riddle/PublishDocument.h"
+
 namespace server {
 
-// A riddle as the game publishes it: an XML element "tolvo" with the
-// children category, subcategory, solution, language and drawing.
-struct PublishDocument {
-    static constexpr std::size_t kMaxDocumentBytes = 4u << 20;
-    static constexpr std::size_t kMaxSolutionBytes = 200;
+using PublishDocument = riddle::PublishDocument;
 
-    int category = 0;
-    int subcategory = 0;
-    std::string solution;
-    std::string language;
-    std::string drawing;
-
-    // Reads and checks a document; on failure nullopt and `error` says why.
-    static std::optional<PublishDocument> parse(std::string_view xml, std::string& error);
-};
+// A published document read and checked, also against the catalogue: a
+// category, a subcategory of it and a language the server has. On failure
+// nullopt and `error` says why.
+std::optional<PublishDocument> readPublishDocument(std::string_view xml, std::string& error);
 
 }  // namespace server

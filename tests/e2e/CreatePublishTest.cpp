@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/Data.h"
 #include "game/TutorialTolvos.h"
 #include "game/frontend/CustomComboBox.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/create/CreateStep1.h"
@@ -21,6 +23,8 @@
 #include "game/sections/play/DrawTolvo.h"
 #include "game/utils/DataBuffer.h"
 #include "game/utils/DataStorage.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -56,7 +60,7 @@ protected:
         ASSERT_GT(server->port(), 0) << "banner: " << server->banner();
         Data::gatewayUrl =
             platform::AmfRemotingConnection::gatewayUrlForHost(server->host(), riddle::RemoteMethods::GATEWAY_PATH);
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
     }
     void TearDown() override {
@@ -176,22 +180,30 @@ TEST_F(CreatePublishTest, PublishedThenPlayedByAnotherPlayer) {
     int completes = 0;
     player2->addListener(platform::Event::COMPLETE, platform::Callback::keyed(player2.get(), &completes, [&] { ++completes; }));
     ASSERT_TRUE(pump([&] { return completes > 0; }));
-    const auto cards = riddle::DrawingString::splitCards(*plain);
-    ASSERT_EQ(cards.size(), 2u);
+    // What the replay drew, stroke by stroke: the colour of its line, where its pen went down, the
+    // points its line went through (the few pen moves a short stroke makes around its start draw nothing).
+    using platform::Graphics;
     for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("card " + std::to_string(i));
         auto* drawn = player2->card(i)->child<platform::Sprite>("drawing");
         ASSERT_NE(drawn, nullptr);
-        EXPECT_EQ(drawn->numChildren(), static_cast<int>(maker->createdCards[static_cast<std::size_t>(i)]->strokes.size()));
-        const auto read = riddle::DrawingString::readCard(cards[static_cast<std::size_t>(i)]);
         const auto& made = maker->createdCards[static_cast<std::size_t>(i)]->strokes;
-        ASSERT_EQ(read.strokes.size(), made.size());
+        ASSERT_EQ(drawn->numChildren(), static_cast<int>(made.size()));
         for (std::size_t k = 0; k < made.size(); ++k) {
-            EXPECT_EQ(read.strokes[k].color, made[k].color);
-            ASSERT_EQ(read.strokes[k].points.size(), made[k].coords.size());
-            for (std::size_t j = 0; j < made[k].coords.size(); ++j) {
-                EXPECT_EQ(read.strokes[k].points[j].x, made[k].coords[j].x);
-                EXPECT_EQ(read.strokes[k].points[j].y, made[k].coords[j].y);
+            SCOPED_TRACE("stroke " + std::to_string(k));
+            auto* shape = dynamic_cast<platform::Shape*>(drawn->getChildAt(static_cast<int>(k)));
+            ASSERT_NE(shape, nullptr);
+            std::optional<std::uint32_t> colour;
+            std::vector<riddle::StrokePoint> points;
+            for (const auto& c : shape->graphics().commands()) {
+                if (auto* style = std::get_if<Graphics::LineStyle>(&c)) colour = style->color;
+                if (auto* move = std::get_if<Graphics::MoveTo>(&c); move && points.empty())
+                    points.push_back({static_cast<int>(move->x), static_cast<int>(move->y)});
+                if (auto* line = std::get_if<Graphics::LineTo>(&c))
+                    points.push_back({static_cast<int>(line->x), static_cast<int>(line->y)});
             }
+            EXPECT_EQ(colour, made[k].color);
+            EXPECT_EQ(points, made[k].coords);
         }
     }
 }

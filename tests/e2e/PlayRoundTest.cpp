@@ -13,6 +13,7 @@
 #include "game/Constants.h"
 #include "game/Data.h"
 #include "game/Tolvo.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/sections/TutorializedMainMenu.h"
 #include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedPlayProcess.h"
@@ -59,7 +60,7 @@ protected:
             amf->setTimeouts(30000, 60000);
         data->init(0);
 
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
         game::Tolvo::WIDTH = 960;
         game::Tolvo::HEIGHT = 600;

@@ -13,12 +13,16 @@
 #include "game/InteractiveTutorial.h"
 #include "game/Tolvo.h"
 #include "game/TutorialTolvos.h"
+#include "game/frontend/CustomComboBox.h"
 #include "game/frontend/LanguageButton.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/SelectLanguage.h"
 #include "game/sections/TutorializedCreateProcess.h"
 #include "game/sections/TutorializedMainMenu.h"
 #include "game/sections/TutorializedPlayProcess.h"
+#include "game/sections/create/CreateStep1.h"
+#include "game/sections/create/CreateStep2.h"
+#include "game/sections/create/CreateStep3.h"
 #include "game/sections/main/OptionsInMain.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
@@ -39,7 +43,8 @@ using game::InteractiveTutorial;
 namespace {
 
 // A first-time player against the real tolvo-server, guided by the tutorial
-// from the main menu through the first riddles to the first creation.
+// from the main menu through the first riddle (a miss, a hint, the solve) to
+// the first creation, published.
 class TutorialRunTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -86,6 +91,7 @@ protected:
     game::FileObject& progress() { return *Data::data->tutorialStatus; }
     double key(const char* k) { return progress().get(k).get<double>(); }
 
+
     servertest::TempDir serverDir;
     std::unique_ptr<servertest::ServerProcess> server;
     std::unique_ptr<platform::HeadlessHost> host;
@@ -120,9 +126,30 @@ TEST_P(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
     EXPECT_TRUE(first) << id;
     tapUntil(nullptr);
     auto& box = *main->playProcess->solveBox;
-    ASSERT_TRUE(host->tap(*box.inputBox));
-    box.inputBox->setText(riddle.child("solution").text().as_string());
-    ASSERT_TRUE(host->tap(*box.bOk));
+    auto answer = [&](const std::string& text) {
+        ASSERT_TRUE(host->tap(*box.inputBox));
+        box.inputBox->setText(text);
+        ASSERT_TRUE(host->tap(*box.bOk));
+    };
+
+    // The first miss: what the red box and the badge say, and a word on Hint.
+    answer("zzzzzzzzzz");
+    ASSERT_TRUE(until("tutorialFail_1", 5000));
+    tapUntil("tutorialFail_4a");
+    tapUntil(nullptr);
+    EXPECT_TRUE(progress().get("someFailed").get<bool>());
+
+    // The first hint: bought with hint points, explained on the way.
+    const int points = Data::data->hintPoints();
+    ASSERT_TRUE(host->tap(*box.bHint));
+    EXPECT_LT(Data::data->hintPoints(), points);
+    ASSERT_TRUE(until("tutorialHint_1", 5000));
+    tapUntil("tutorialHint_3");
+    EXPECT_EQ(bubble()->target(), main->headerControl("cHintPoints"));
+    tapUntil(nullptr);
+    EXPECT_TRUE(progress().get("someHint").get<bool>());
+
+    answer(riddle.child("solution").text().as_string());
 
     // The awards tour, Next, the button tour.
     ASSERT_TRUE(until("tutorialSolved_1", 5000));
@@ -139,6 +166,46 @@ TEST_P(TutorialRunTest, AFirstTimePlayerIsGuidedToTheFirstCreation) {
     ASSERT_TRUE(until("tutorialCreate_1", 5000));
     tapUntil(nullptr);
     EXPECT_EQ(key("createProcess"), 1);
+
+    // Step 1: a subcategory and an answer, then DRAW.
+    auto& create = *main->createProcess;
+    auto pick = [](game::CustomComboBox& combo, int index) {
+        combo.setSelectedIndex(index);
+        combo.dispatchEvent(game::CustomComboBox::CHANGE);
+    };
+    pick(*create.step1->categoryCombo, 0);
+    pick(*create.step1->subcategoryCombo, 1);
+    ASSERT_TRUE(host->tap(*create.step1->inputBox));
+    host->type("Kite");
+    ASSERT_TRUE(host->tap(*create.step1->bDraw));
+
+    // Step 2: its pages, then a card drawn and the pile finished.
+    ASSERT_TRUE(until("tutorialCreate_4", 5000));
+    tapUntil(nullptr);
+    EXPECT_EQ(key("createProcess"), 2);
+    auto& drawing = *create.step2;
+    ASSERT_TRUE(drawing.cardToDraw->visible());
+    auto at = [&](double x, double y) { return drawing.cardToDraw->localToGlobal({x, y}); };
+    host->down(at(-60, 0).x, at(-60, 0).y);
+    for (int i = 1; i <= 12; ++i) {
+        host->move(at(-60 + 10 * i, 5 * i).x, at(-60 + 10 * i, 5 * i).y);
+        host->runFrames(1);
+    }
+    host->up(at(60, 60).x, at(60, 60).y);
+    run(500);
+    ASSERT_TRUE(host->tap(*drawing.bAdd));
+    run(1000);
+    ASSERT_TRUE(host->tap(*drawing.bFinish));
+
+    // Step 3: its pages, then the riddle goes to the server and is the player's.
+    ASSERT_TRUE(until("tutorialCreate_6", 5000));
+    tapUntil("tutorialCreate_7");
+    tapUntil(nullptr);
+    EXPECT_EQ(key("createProcess"), 3);
+    ASSERT_TRUE(host->tap(*create.step3->bAccept));
+    for (int i = 0; i < 300 && create.step3->panelShown() != "Published"; ++i) run(100);
+    ASSERT_EQ(create.step3->panelShown(), "Published");
+    EXPECT_EQ(Data::data->createdTolvo(), std::vector<int>{create.step3->tolvoId});
 }
 
 // Every language: its own pages and its own built-in riddles.

@@ -10,8 +10,11 @@
 #include "game/frontend/CustomComboBox.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/CreateStep1.h"
+#include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
+#include "platform/input/SoftKeyboard.h"
 #include "platform/text/TextField.h"
+#include "riddle/PublishDocument.h"
 
 namespace {
 
@@ -99,9 +102,11 @@ TEST_F(CreateStep1Test, DrawWritesTheChoiceThenCompletes) {
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"1/2"})) << "category and subcategory come before the answer";
 
-    // Enter acts as DRAW while it shows, and goes no further.
+    // Enter in the answer acts as DRAW while it shows, and goes no further.
+    ASSERT_TRUE(host.tap(*s->inputBox));
     EXPECT_FALSE(host.key(platform::Keyboard::ENTER, 13));
     EXPECT_EQ(completes, 2);
+    ASSERT_TRUE(host.tap(*s->inputBox));
     s->inputBox->setText("");
     s->checkVisible();
     EXPECT_FALSE(host.key(platform::Keyboard::ENTER, 13));
@@ -113,6 +118,52 @@ TEST_F(CreateStep1Test, DrawWritesTheChoiceThenCompletes) {
     EXPECT_EQ(s->inputBox->text(), game::Copies::getCopy("create1Default"));
     EXPECT_EQ(s->categoryCombo->selectedIndex(), -1);
     EXPECT_FALSE(s->bDraw->visible());
+}
+
+TEST_F(CreateStep1Test, DrawGivesUpTheKeyboard) {
+    auto s = step();
+    pick(*s->categoryCombo, 1);
+    pick(*s->subcategoryCombo, 0);
+    type(*s, "Moon");
+    int completes = 0;
+    s->addListener(platform::Event::COMPLETE, platform::Callback::keyed(s.get(), &completes, [&] { ++completes; }));
+    ASSERT_TRUE(host.tap(*s->bDraw));
+    ASSERT_EQ(completes, 1);
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    EXPECT_FALSE(platform::SoftKeyboard::of(host.stage()).requested());
+
+    // Keys while drawing: neither the answer nor DRAW hears them.
+    host.type("X");
+    host.key(platform::Keyboard::ENTER, 13);
+    EXPECT_EQ(s->inputBox->text(), "Moon");
+    EXPECT_EQ(data->newSolution(), "Moon");
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(CreateStep1Test, TheAnswerFieldTakesWhatTheServerTakes) {
+    const std::string smile = "\xF0\x9F\x98\x80";
+    struct Case {
+        const char* what;
+        std::string unit;
+        int typed;
+        std::size_t kept;  // code points
+    } cases[] = {
+        {"letters stop at 60 characters", "a", 80, 60},
+        {"two-byte letters at 60 too", "\xC3\xA9", 80, 60},
+        {"emoji stop at 200 bytes", smile, 60, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = step();
+        std::string all;
+        for (int i = 0; i < c.typed; ++i) all += c.unit;
+        type(*s, all);
+        EXPECT_EQ(s->inputBox->length(), static_cast<int>(c.kept));
+        std::string error;
+        const riddle::PublishDocument doc{1, 5, riddle::PublishDocument::cleanAnswer(s->inputBox->text()), "en", "0A1,2"};
+        EXPECT_TRUE(riddle::PublishDocument::parse(doc.text(), error)) << error;
+        root->removeChild(s.get());
+    }
 }
 
 TEST_F(CreateStep1Test, ATapOnTheAnswerEmptiesOnlyTheDefault) {

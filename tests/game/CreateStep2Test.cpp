@@ -206,6 +206,55 @@ TEST_F(CreateStep2Test, ThePileHoldsAtMostFourCardsInTheOrderAdded) {
     EXPECT_EQ(first, (std::vector<int>{0, 20, 30, 70}));
 }
 
+TEST_F(CreateStep2Test, AFullDrawingStopsTakingPointsWithTheMaxNote) {
+    auto step = drawingStep();
+    // A first card that leaves 30 bytes of the drawing string.
+    auto big = std::make_shared<game::CreatedCard>();
+    big->strokes.push_back({0, std::vector<StrokePoint>((riddle::Limits::DRAWING_BYTES - 32) / 4, StrokePoint{1, 1})});
+    step->doneList.push_back(big);
+    ASSERT_EQ(step->drawingRoom(), 30u);
+
+    std::vector<Point> path;
+    for (int i = 0; i < 30; ++i) path.push_back({10.0 * i, 0});
+    stroke(*step, path);
+    advance(600);
+    // "0A0,0:1,0" and four points of ":10,0" fill the 30 bytes.
+    EXPECT_EQ(lastStroke(*step), (std::vector<StrokePoint>{{0, 0}, {1, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}));
+    EXPECT_TRUE(step->maxCardsReachedTxt->visible());
+    EXPECT_DOUBLE_EQ(step->maxCardsReachedTxt->alpha(), 1);
+    EXPECT_EQ(step->drawingRoom(), 0u);
+
+    // No room for another stroke: a press draws nothing.
+    stroke(*step, {{0, 50}, {20, 50}});
+    EXPECT_EQ(step->trazoActual, 1);
+    EXPECT_FALSE(step->isDrawing);
+
+    // What the step hands over is a drawing the server takes.
+    advance(400);
+    ASSERT_TRUE(host.tap(*step->bAdd));
+    advance(800);
+    ASSERT_TRUE(host.tap(*step->bFinish));
+    const std::string drawing = game::CreatedCard::drawingOf(data->createdCards);
+    EXPECT_EQ(drawing.size(), riddle::Limits::DRAWING_BYTES - 1) << "one byte short of a point more";
+    EXPECT_TRUE(riddle::DrawingString::isValid(drawing));
+}
+
+TEST_F(CreateStep2Test, UndoMakesRoomAndTakesTheMaxNoteAway) {
+    auto step = drawingStep();
+    auto big = std::make_shared<game::CreatedCard>();
+    big->strokes.push_back({0, std::vector<StrokePoint>((riddle::Limits::DRAWING_BYTES - 32) / 4, StrokePoint{1, 1})});
+    step->doneList.push_back(big);
+    stroke(*step, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}});
+    advance(600);
+    ASSERT_DOUBLE_EQ(step->maxCardsReachedTxt->alpha(), 1);
+    ASSERT_TRUE(host.tap(*step->bUndo));
+    advance(600);
+    EXPECT_DOUBLE_EQ(step->maxCardsReachedTxt->alpha(), 0);
+    EXPECT_EQ(step->drawingRoom(), 30u);
+    stroke(*step, {{0, 0}, {10, 0}});
+    EXPECT_EQ(step->trazoActual, 1) << "a stroke fits again";
+}
+
 TEST_F(CreateStep2Test, DeletingTheLastCardHidesDone) {
     auto step = drawingStep();
     addCard(*step);

@@ -8,14 +8,14 @@
 #include "game/Data.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/create/CreateStep3.h"
-#include "game/sections/create/PublishDocument.h"
+#include "riddle/PublishDocument.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
 
 namespace {
 
 using game::CreateStep3;
-using game::PublishDocument;
+using riddle::PublishDocument;
 using nlohmann::json;
 using riddle::RemoteMethods;
 using testing_support::FakeConnection;

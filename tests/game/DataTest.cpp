@@ -10,6 +10,7 @@
 #include "game/PlatformIds.h"
 #include "platform/core/Event.h"
 #include "platform/core/Trace.h"
+#include "platform/storage/Storage.h"
 
 using game::Data;
 using nlohmann::json;
@@ -89,6 +90,17 @@ TEST_F(DataTest, CorruptFilesReadAsDefaults) {
     EXPECT_TRUE(data->sound());
     EXPECT_TRUE(data->solvedTolvo().empty());
     EXPECT_EQ(data->tutorialStatus->get("main"), 0);
+}
+
+TEST_F(DataTest, ACutShortStatsFileIsKeptAsideNotWrittenOver) {
+    const std::string old = R"({"score":12345,"hintPoints":80,"solved":40,"maxSeq)";
+    writeFile(privateFile("stats.txt"), old);
+    makeData();
+    EXPECT_EQ(data->score(), 0);
+    data->setScore(1);
+    platform::Scheduler::main().runFrames(1);
+    EXPECT_EQ(readJsonFile(privateFile("stats.txt"))["score"], 1);
+    EXPECT_EQ(platform::Storage::readText(privateFile("stats.txt.bad")), old) << "the player's 12345 can still be had back";
 }
 
 TEST_F(DataTest, TrophiesAreAwardedInsideTheSetterBeforeItsEvent) {

@@ -7,6 +7,7 @@
 
 #include "game/NewCardAnim.h"
 #include "game/art/CardArt.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
@@ -42,7 +43,7 @@ class DrawTolvoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Random::main().seed(11);
-        root = std::make_shared<Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
         player = std::make_shared<DrawTolvo>();
         root->addChild(player);
@@ -313,10 +314,19 @@ TEST_F(DrawTolvoTest, TheEnlargedCardLiesOverEverythingAndGoesBack) {
     EXPECT_EQ(first->parent(), player->cardHolder());
     EXPECT_NEAR(first->rotation(), -4, 1e-9);
     EXPECT_NEAR(first->scaleX(), 0.75, 1e-9);
-    auto& stage = host.stage();
-    ASSERT_GE(stage.numChildren(), 3);
-    EXPECT_EQ(stage.getChildAt(stage.numChildren() - 1), player->cardHolder());
-    EXPECT_EQ(stage.getChildAt(stage.numChildren() - 2), player->cardCover());
+    // Without a host, on the player's own parent, over it.
+    ASSERT_GE(root->numChildren(), 3);
+    EXPECT_EQ(root->getChildAt(root->numChildren() - 1), player->cardHolder());
+    EXPECT_EQ(root->getChildAt(root->numChildren() - 2), player->cardCover());
+    // It covers the whole screen, the card in its middle.
+    const auto cover = player->cardCover()->getBounds(nullptr);
+    EXPECT_NEAR(cover.x, 0, 1e-6);
+    EXPECT_NEAR(cover.y, 0, 1e-6);
+    EXPECT_NEAR(cover.width, host.stage().stageWidth(), 1e-6);
+    EXPECT_NEAR(cover.height, host.stage().stageHeight(), 1e-6);
+    const auto mid = player->cardHolder()->localToGlobal({0, 0});
+    EXPECT_NEAR(mid.x, host.stage().stageWidth() / 2.0, 1e-6);
+    EXPECT_NEAR(mid.y, host.stage().stageHeight() / 2.0, 1e-6);
     EXPECT_TRUE(player->pauseDrawing());
     auto fill = std::get<Graphics::SolidFill>(player->cardCover()->graphics().commands()[1]);
     EXPECT_EQ(fill.color, 0u);

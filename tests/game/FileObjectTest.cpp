@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "TestStorage.h"
+#include "game/utils/DataStorage.h"
 #include "game/utils/FileObject.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Scheduler.h"
 #include "platform/storage/Storage.h"
 
@@ -45,6 +47,12 @@ protected:
         counter->watch(*f);
         f->setDefaultValues(defaults);
         return f;
+    }
+
+    std::filesystem::path bad() const {
+        auto b = path;
+        b += ".bad";
+        return b;
     }
 
     std::filesystem::path path;
@@ -108,7 +116,49 @@ TEST_F(FileObjectTest, CorruptFilesReadAsDefaultsAndAreReplacedByTheNextWrite) {
         f->set("score", 5);
         platform::Scheduler::main().runFrames(1);
         EXPECT_EQ(ts::readJsonFile(path), (json{{"score", 5}})) << text;
+        EXPECT_EQ(platform::Storage::readText(bad()), text) << "the unreadable file is kept aside, the last one only";
     }
+}
+
+TEST_F(FileObjectTest, ATruncatedFileGoesAsideBeforeTheNextSave) {
+    const std::string old = R"({"score":12345,"hintPoints":40,"na)";
+    ts::writeFile(path, old);
+    platform::TraceCapture trace;
+    auto f = make();
+    f->setFile(path);
+    EXPECT_EQ(counter->loadErrors, 1);
+    EXPECT_EQ(platform::Storage::readText(path), old) << "reading alone moves nothing";
+    EXPECT_FALSE(std::filesystem::exists(bad()));
+
+    f->set("score", 1);
+    platform::Scheduler::main().runFrames(1);
+    EXPECT_EQ(counter->saves, 1);
+    EXPECT_EQ(ts::readJsonFile(path), (json{{"score", 1}}));
+    EXPECT_EQ(platform::Storage::readText(bad()), old);
+    EXPECT_TRUE(trace.contains("moved the unreadable")) << "the trace says where it went";
+
+    // Once aside, later saves leave the kept file alone.
+    ts::writeFile(bad(), "kept");
+    f->set("score", 2);
+    platform::Scheduler::main().runFrames(1);
+    EXPECT_EQ(platform::Storage::readText(bad()), "kept");
+}
+
+TEST_F(FileObjectTest, AFileOverTheSizeCapGoesAsideWhole) {
+    ts::writeFile(path, "{}");
+    std::filesystem::resize_file(path, game::DataStorage::MAX_FILE_SIZE + 1);
+    auto f = make();
+    f->setFile(path);
+    EXPECT_EQ(counter->loadErrors, 1);
+    f.reset();  // nothing pending: nothing written, nothing moved
+    EXPECT_EQ(std::filesystem::file_size(path), game::DataStorage::MAX_FILE_SIZE + 1);
+
+    f = make();
+    f->setFile(path);
+    f->set("hintPoints", 3);
+    FileObject::flushAll();
+    EXPECT_EQ(std::filesystem::file_size(bad()), game::DataStorage::MAX_FILE_SIZE + 1);
+    EXPECT_EQ(ts::readJsonFile(path), (json{{"hintPoints", 3}}));
 }
 
 TEST_F(FileObjectTest, DeepNestingIsCorrupt) {

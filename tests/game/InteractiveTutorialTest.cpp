@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/InteractiveTutorial.h"
+#include "game/frontend/LiquidComponent.h"
 #include "platform/core/Object.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -40,7 +41,7 @@ class Bubble : public ::testing::Test {
 protected:
     void SetUp() override {
         host = std::make_unique<HeadlessHost>(800, 480, 120);
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host->stage().addChild(root);
         for (const char* n : {"a", "b", "c"}) root->addChild(square(0, 0, 10, 10, n));
         bubble = std::make_shared<InteractiveTutorial>();

@@ -206,13 +206,17 @@ TEST_F(MyTolvoTest, LateAnswersOfAnEarlierVisitAreDropped) {
     conn->deliverLate(first, ok(record(1, "older")));
     EXPECT_EQ(calls().size(), 2u);
     answer(1, ok(record(1, "new")));
-    answer(2, ok(record(2, "two")));
-    advance(1600);
-    ASSERT_EQ(rows().size(), 2u);
-    EXPECT_EQ(text(*rows()[0], "tolvoName"), "new");
-    // A second slide-in hook while loading starts nothing either.
+    ASSERT_EQ(calls().size(), 3u);
+    // A second slide-in hook while loading (the second riddle is asked for) starts no second chain.
     screen().afterTweeningIn();
     EXPECT_EQ(calls().size(), 3u);
+    answer(2, ok(record(2, "two")));
+    advance(1600);
+    EXPECT_EQ(calls().size(), 3u);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(text(*rows()[0], "tolvoName"), "new");
+    EXPECT_EQ(text(*rows()[1], "tolvoName"), "two");
+    EXPECT_EQ(screen().myTolvoList.size(), 2u) << "each riddle once";
 }
 
 TEST_F(MyTolvoTest, ManyRowsScroll) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataFixture.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "game/sections/play/Filters.h"
@@ -61,7 +62,7 @@ TEST_F(PlayLayoutTest, TheCardRowFitsThePlayAreaAtEveryPreset) {
             SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(n) + " cards");
             riddlesOf(n);
             platform::HeadlessHost host(p.w, p.h, p.dpi);
-            auto root = std::make_shared<platform::Sprite>();
+            auto root = std::make_shared<game::LiquidComponent>();
             host.stage().addChild(root);
             auto section = std::make_shared<PlayProcess>();
             root->addChild(section);

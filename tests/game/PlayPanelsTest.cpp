@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/art/PlayHandsArt.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/sections/play/Confetti.h"
 #include "game/sections/play/LoadTolvo.h"
 #include "game/sections/play/NoHintPoints.h"
@@ -25,7 +26,7 @@ class PlayPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Random::main().seed(3);
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
     }
     platform::HeadlessHost host{1280, 800, 160.0};

@@ -7,6 +7,7 @@
 #include "DataFixture.h"
 #include "game/Copies.h"
 #include "game/TutorialTolvos.h"
+#include "game/frontend/LiquidComponent.h"
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/frontend/SectionHost.h"
 #include "game/sections/PlayProcess.h"
@@ -45,7 +46,7 @@ protected:
         makeData();
         data->init(0);
         data->setFilterArray({true, false, false});
-        root = std::make_shared<platform::Sprite>();
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
         section = std::make_shared<PlayProcess>();
         section->setPosition(480, 300);
@@ -532,6 +533,13 @@ TEST_F(PlayProcessTest, TheNoHintPointsPopUpLiesOverEverything) {
     host.tap(*section->solveBox->bHint);
     ASSERT_NE(popup->parent(), nullptr);
     answerAt(0, "dog");  // any outcome closes it
+    EXPECT_EQ(popup->parent(), nullptr);
+
+    // Open when the section leaves: it does not stay over the next screen.
+    section->closeNoHintBox();
+    section->showNoHintBox();
+    ASSERT_NE(popup->parent(), nullptr);
+    leave();
     EXPECT_EQ(popup->parent(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "game/Launch.h"
 #include "platform/system/AppLifecycle.h"
 
 using namespace testing_support;
@@ -10,11 +11,12 @@ namespace {
 
 class QuitTest : public ShellFixture {
 protected:
-    // What the program does when its host loop ends.
+    // The program's own quit when its host loop ends, then the host goes as the program's does.
     void quitLikeTheProgram() {
-        host->stage().removeChildren();
-        main.reset();
-        Data::shutdown();
+        std::weak_ptr<game::Tolvo> game = main;
+        main.reset();  // only the stage holds the game, as in the program
+        game::Launch::endGame(host->stage());
+        EXPECT_TRUE(game.expired()) << "the game has gone while the host's runtime still stands";
         host.reset();
     }
 };

@@ -25,8 +25,16 @@ public:
     const platform::NumberFormat& numberFormat() const override { return format; }
     double screenWidth() const override { return width_; }
     double screenHeight() const override { return height_; }
+    // Pop-ups go on `overlay` when the test names one.
+    platform::Container* overlayLayer() override { return overlay; }
+    void liftForKeyboard(double dy) override {
+        lifts.push_back(dy);
+        calls.push_back("lift");
+    }
 
     std::vector<std::string> calls;
+    std::vector<double> lifts;
+    platform::Container* overlay = nullptr;
     platform::NumberFormat format = game::countFormat();
 
 private:

@@ -73,6 +73,12 @@ TEST(ShareLinksTest, LinkCarriesTheCodeAsOnePathSegment) {
     const std::string saved = Data::gatewayUrl;
     Data::gatewayUrl = "https://games.example.org:9000/php/fgateway.php";
     EXPECT_EQ(ShareLinks::shareLink("X"), "http://games.example.org:9000/share/X");
+    // The setting's user-info stays out of the link.
+    for (const char* gateway : {"http://user:pw@games.example.org:9000/php/fgateway.php", "http://user@games.example.org:9000",
+                                "https://a@b:p%40ss@games.example.org:9000/g?x=@y"}) {
+        Data::gatewayUrl = gateway;
+        EXPECT_EQ(ShareLinks::shareLink("X"), "http://games.example.org:9000/share/X") << gateway;
+    }
     Data::gatewayUrl = saved;
 }
 

@@ -315,6 +315,63 @@ TEST_F(ShellNavigationTest, ExtraBarsComeWhenAskedAndGoOnEveryChange) {
     EXPECT_LT(main->headerCreate->y(), 0);
 }
 
+TEST_F(ShellNavigationTest, OnlyTheSectionOnScreenMovesTheBars) {
+    enterGame();
+    go("playProcess");
+    main->putSection("mainMenu");
+    EXPECT_EQ(main->sectionState(*main->playProcess), game::SectionState::Leaving);
+    EXPECT_EQ(main->sectionState(*main->mainMenu), game::SectionState::Entering);
+    // Asked by the leaving section, and by it once gone: the bars stay away.
+    main->playProcess->dispatchEvent("showFilters");
+    main->playProcess->dispatchEvent("showCreate");
+    advance(2000);
+    EXPECT_EQ(main->sectionState(*main->playProcess), game::SectionState::Gone);
+    EXPECT_EQ(main->sectionState(*main->mainMenu), game::SectionState::Current);
+    main->playProcess->dispatchEvent("showFilters");
+    advance(2000);
+    EXPECT_LT(main->headerFilters->y(), 0);
+    EXPECT_LT(main->headerCreate->y(), 0);
+    EXPECT_FALSE(main->playProcess->hasEventListener("showFilters")) << "its listeners go with it";
+
+    // The create bar's Change acts on the create section only while it is on screen.
+    go("createProcess");
+    auto& create = *main->createProcess;
+    ASSERT_EQ(create.currentStep(), game::CreateProcess::Step::One);
+    create.toStep2();
+    advance(1900);
+    ASSERT_EQ(create.currentStep(), game::CreateProcess::Step::Two);
+    go("stats");
+    main->headerCreate->dispatchEvent(game::HeaderCreate::RESET_CREATE);
+    EXPECT_EQ(create.currentStep(), game::CreateProcess::Step::Two);
+}
+
+TEST_F(ShellNavigationTest, ASectionPutBackWhileLeavingComesInAfresh) {
+    enterGame();
+    go("stats");
+    auto& stats = *main->stats;
+    auto added = std::make_shared<int>(0), removed = std::make_shared<int>(0);
+    stats.addListener(platform::Event::ADDED_TO_STAGE, platform::Callback::keyed(&stats, &stats, [added] { ++*added; }));
+    stats.addListener(platform::Event::REMOVED_FROM_STAGE,
+                      platform::Callback::keyed(&stats, &stats, [removed] { ++*removed; }));
+    for (double at : {0.0, 100.0, 400.0, 590.0}) {
+        SCOPED_TRACE(at);
+        *added = *removed = 0;
+        main->putSection("mainMenu");
+        advance(at);
+        ASSERT_EQ(main->sectionState(stats), game::SectionState::Leaving);
+        main->putSection("stats");
+        EXPECT_EQ(*removed, 1) << "it left at once";
+        EXPECT_EQ(*added, 1) << "and its set-up ran again";
+        EXPECT_EQ(main->sectionState(stats), game::SectionState::Entering);
+        EXPECT_FALSE(stats.mouseChildren()) << "deaf until its slide-in ends";
+        advance(1700);
+        EXPECT_EQ(main->sectionState(stats), game::SectionState::Current);
+        EXPECT_TRUE(stats.mouseChildren());
+        EXPECT_TRUE(atCentre(&stats));
+        EXPECT_EQ(main->contentsHolder->numChildren(), 1);
+    }
+}
+
 TEST_F(ShellNavigationTest, HiddenBarsGoUpByTheirWholeHeight) {
     enterGame();
     go("playProcess");

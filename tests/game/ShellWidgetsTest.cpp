@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "RecordingHost.h"
 #include "game/frontend/CustomCellRenderer.h"
 #include "game/frontend/CustomComboBox.h"
 #include "game/frontend/LiquidComponent.h"
@@ -295,11 +296,16 @@ struct ComboScreen : game::LiquidComponent {
 TEST_F(ShellWidgetsTest, ComboListFollowsAResizeAndLeavesWithItsOwner) {
     auto root = std::make_shared<game::LiquidComponent>();
     host.stage().addChild(root);
+    // The application's pop-up layer is the root here; the screen finds it through the host.
+    testing_support::RecordingHost app;
+    app.overlay = root.get();
+    root->setHost(&app);
     auto screen = std::make_shared<ComboScreen>();
     root->addChild(screen);
     auto& combo = *screen->combo;
     host.tap(combo);
     ASSERT_TRUE(combo.isOpen());
+    ASSERT_NE(root->getChildByName("comboList"), nullptr) << "on the host's pop-up layer";
     auto underTheBox = [&] {
         auto* list = root->getChildByName("comboList");
         platform::Point corner = combo.localToGlobal({0, 48});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingHost.h"
 #include "StageFixture.h"
 #include "game/Copies.h"
 #include "game/frontend/MultiLanguageButton.h"
@@ -361,19 +362,45 @@ TEST_F(SolveBoxTest, TheSubcategoryShowsInLowerCaseOrKeepsItsText) {
     EXPECT_EQ(box->categoryBox->text(), name);
 }
 
-TEST_F(SolveBoxTest, TheKeyboardLiftsTheScreenByItsHeight) {
+TEST_F(SolveBoxTest, TheKeyboardLiftsTheScreenByItsHeightThroughTheHost) {
     give("cat");
     host.emulateSoftKeyboard(300);
+    // The host is the play section's; the panel finds it from inside.
+    testing_support::RecordingHost app;
+    auto section = std::make_shared<game::LiquidComponent>();
+    section->setHost(&app);
+    root->addChild(section);
+    section->addChild(holder);
     auto box = show<game::SolveBoxBig>();
     ASSERT_TRUE(host.tap(*box->inputBox));
-    EXPECT_NEAR(root->y(), -300, 1e-9);
+    EXPECT_EQ(app.lifts, std::vector<double>{300});
     answer(*box, "dog");
-    EXPECT_NEAR(root->y(), 0, 1e-9);
+    EXPECT_EQ(app.lifts.back(), 0) << "an answer puts it back";
     // A keyboard that covers nothing moves nothing.
     auto& keyboard = platform::SoftKeyboard::of(host.stage());
     keyboard.hide();
     keyboard.dispatchEvent(platform::SoftKeyboard::ACTIVATE);
-    EXPECT_NEAR(root->y(), 0, 1e-9);
+    EXPECT_EQ(app.lifts.back(), 0);
+    // Leaving puts the display back down.
+    ASSERT_TRUE(host.tap(*box->inputBox));
+    keyboard.dispatchEvent(platform::SoftKeyboard::DEACTIVATE);
+    keyboard.dispatchEvent(platform::SoftKeyboard::ACTIVATE);
+    app.lifts.clear();
+    section->removeChild(holder.get());
+    EXPECT_EQ(app.lifts, std::vector<double>{0});
+    // The panel itself never moves the display root.
+    EXPECT_EQ(root->y(), 0);
+    EXPECT_EQ(section->y(), 0);
+}
+
+TEST_F(SolveBoxTest, WithoutAHostTheKeyboardMovesNothing) {
+    give("cat");
+    host.emulateSoftKeyboard(300);
+    auto box = show<game::SolveBoxBig>();
+    ASSERT_TRUE(host.tap(*box->inputBox));
+    EXPECT_EQ(root->y(), 0);
+    answer(*box, "dog");
+    EXPECT_EQ(root->y(), 0);
 }
 
 TEST_F(SolveBoxTest, BigLayoutThresholds) {

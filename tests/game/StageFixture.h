@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DataFixture.h"
+#include "game/frontend/LiquidComponent.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -22,7 +23,8 @@ protected:
         DataFixture::SetUp();
         makeData();
         data->init(0);
-        root = std::make_shared<platform::Sprite>();
+        // A layout root, as the main class is: it scales itself by the density ratio.
+        root = std::make_shared<game::LiquidComponent>();
         host.stage().addChild(root);
     }
     void TearDown() override {

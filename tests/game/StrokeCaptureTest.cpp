@@ -110,6 +110,41 @@ TEST(StrokeCaptureTest, PointsBeyondTheCardEdgeAreKept) {
     EXPECT_EQ(DrawingString::writeStroke(s), "0A150,0:151,0:400,0:900,-700");
 }
 
+TEST(StrokeCaptureTest, PointsFarOffTheCardStopAtTheCoordinateLimit) {
+    const int l = riddle::Limits::COORDINATE;
+    auto s = capture(0, {{1e12, -1e12}, {20000, 5}, {-3e4, 3e4}});
+    const std::string written = DrawingString::writeStroke(s);
+    const std::string L = std::to_string(l);
+    EXPECT_EQ(written, "0A" + L + ",-" + L + ":" + L + ",-" + L + ":" + L + ",5:-" + L + "," + L);
+    EXPECT_TRUE(DrawingString::isValid(written)) << "the server takes what the capture records";
+}
+
+TEST(StrokeCaptureTest, AStrokeStopsTakingPointsAtItsBudget) {
+    const std::string start = "7A0,0:1,0";
+    StrokeCapture tooSmall;
+    EXPECT_FALSE(tooSmall.begin(7, {0, 0}, start.size() - 1)) << "not even the start fits";
+    EXPECT_FALSE(tooSmall.active());
+    EXPECT_TRUE(tooSmall.full());
+    EXPECT_TRUE(tooSmall.stroke().coords.empty());
+
+    for (std::size_t budget : {start.size(), start.size() + 4, start.size() + 5, start.size() + 50}) {
+        SCOPED_TRACE(budget);
+        StrokeCapture c;
+        ASSERT_TRUE(c.begin(7, {0, 0}, budget));
+        for (int i = 1; i <= 40; ++i) c.tick({i * 10.0, 0});
+        const auto s = c.end();
+        const std::string written = DrawingString::writeStroke(s);
+        EXPECT_LE(written.size(), budget);
+        EXPECT_GT(written.size() + 1 + DrawingString::writePoint({(static_cast<int>(s.coords.size()) - 1) * 10, 0}).size(), budget)
+            << "stopped only when the next point would not fit";
+        EXPECT_TRUE(c.full());
+    }
+    StrokeCapture roomy;
+    roomy.begin(7, {0, 0}, 1000);
+    roomy.tick({10, 0});
+    EXPECT_FALSE(roomy.full());
+}
+
 TEST(StrokeCaptureTest, CaptureEndsOnlyOnce) {
     StrokeCapture c;
     EXPECT_FALSE(c.tick({50, 50}));  // nothing begun

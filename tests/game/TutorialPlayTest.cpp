@@ -206,10 +206,27 @@ TEST_F(PlayTutorialTest, FirstHintExplainsHintPoints) {
 TEST_F(PlayTutorialTest, LeavingBeforeTheFirstHintPagesPutsNoBubbleOverTheMenu) {
     play();
     pastFirstPages();
+    // After the first miss Hint is on: the tap buys the first hint, whose pages come a moment later.
+    answer("zzzzzzzz");
+    ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
+    for (int i = 0; i < 4; ++i) tapBubble();
+    ASSERT_EQ(bubble(), nullptr);
+    ASSERT_FALSE(off(box().bHint));
+    const int points = game::Data::data->hintPoints();
+    const int level = box().hintLevel;
     ASSERT_TRUE(host->tap(*box().bHint));
+    ASSERT_LT(game::Data::data->hintPoints(), points) << "a hint was bought";
+    ASSERT_EQ(box().hintLevel, level + 1);
     main->putSection("mainMenu");
-    advance(2000);
-    EXPECT_EQ(bubble(), nullptr);
+    // The hint's pages were due 0.1 s after the tap: while the section slides out and the menu comes in,
+    // no bubble, not even for a moment.
+    for (int t = 0; t <= 2500; t += 50) {
+        EXPECT_EQ(bubble(), nullptr) << t;
+        for (int i = 0; i < main->numChildren(); ++i)
+            EXPECT_EQ(dynamic_cast<InteractiveTutorial*>(main->getChildAt(i)), nullptr) << "a bubble at " << t;
+        advance(50);
+    }
+    EXPECT_EQ(main->mainMenu->tutorial, nullptr);
     EXPECT_FALSE(progress().get("someHint").get<bool>());
     // Back in mid-riddle: the filter bar is sent away again and the riddle goes on.
     go("playProcess");

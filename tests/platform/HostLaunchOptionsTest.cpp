@@ -73,3 +73,33 @@ TEST(LaunchOptionsTest, MistakesAreListedAndLeftOut) {
     // The option after a value-less one still counts.
     EXPECT_TRUE(parse({"--size", "--headless"}).headless);
 }
+
+TEST(LaunchOptionsTest, WithTheProgramsOptionsAnyOtherIsAMistake) {
+    const std::vector<LaunchOptions::ProgramOption> program = {{"gateway", true, "--gateway URL"}, {"verbose", false, "--verbose"}};
+    auto o = LaunchOptions::parse({"--gateway", "http://h/g", "--verbose", "--size", "640x480"}, program);
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_EQ(o.option("gateway"), "http://h/g");
+    EXPECT_TRUE(o.hasOption("verbose"));
+    EXPECT_EQ(o.screen.width, 640);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--gatway", "http://h/g"}, "unknown option --gatway (did you mean --gateway?)"},
+        {{"--gatway=http://h/g"}, "unknown option --gatway (did you mean --gateway?)"},
+        {{"--stand-in"}, "unknown option --stand-in"},
+        {{"--sise", "640x480"}, "unknown option --sise (did you mean --size?)"},
+        {{"--gateway"}, "--gateway needs a value"},
+        {{"--gateway", "--headless"}, "--gateway needs a value"},
+        {{"--verbose=yes"}, "--verbose takes no value"},
+    };
+    for (const auto& c : cases) {
+        auto bad = LaunchOptions::parse(c.args, program);
+        ASSERT_EQ(bad.errors.size(), 1u) << c.args[0];
+        EXPECT_EQ(bad.errors[0], c.error);
+        EXPECT_TRUE(bad.positional.empty()) << "the mistyped option's value goes with it";
+        EXPECT_TRUE(bad.extra.empty());
+    }
+    EXPECT_NE(LaunchOptions::usage(program).find("  --gateway URL\n"), std::string::npos);
+}

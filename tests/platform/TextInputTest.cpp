@@ -157,6 +157,32 @@ TEST_F(TextInputTest, MaxCharsCountsCodePoints) {
     }
 }
 
+TEST_F(TextInputTest, MaxBytesCutsTypingAtAWholeCharacter) {
+    const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
+    struct Case {
+        const char* name;
+        std::size_t maxBytes;
+        int maxChars;
+        std::vector<std::string> typed;
+        std::string result;
+    } cases[] = {
+        {"cut before the character that does not fit", 6, 0, {"ab" + smile + smile}, "ab" + smile},
+        {"nothing after a cut, also what would fit", 6, 0, {"abc" + smile + "d"}, "abc"},
+        {"exactly full", 8, 0, {smile, smile, "x"}, smile + smile},
+        {"the tighter of both limits", 100, 2, {smile + smile + smile}, smile + smile},
+        {"51 emoji under 60 characters", 200, 60, {[&] { std::string s; for (int i = 0; i < 51; ++i) s += smile; return s; }()},
+         [&] { std::string s; for (int i = 0; i < 50; ++i) s += smile; return s; }()},
+    };
+    for (const auto& c : cases) {
+        input->setText("");
+        input->setMaxChars(c.maxChars);
+        input->setMaxBytes(c.maxBytes);
+        focus();
+        for (const auto& t : c.typed) type(t);
+        EXPECT_EQ(input->text(), c.result) << c.name;
+    }
+}
+
 TEST_F(TextInputTest, MaxCharsLimitsTypingNotCode) {
     input->setMaxChars(4);
     input->setText("longer than four");

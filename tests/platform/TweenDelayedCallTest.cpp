@@ -153,19 +153,36 @@ TEST_F(DelayedCallTest, KillByIdCanRunTheCallNow) {
 }
 
 TEST_F(DelayedCallTest, ACallWithBoundArgumentsIsKnownByItsMemberFunction) {
-    tweener.delayedCall(0.1, Callback::calling(a.get(), &Player::say, [this] { a->say("one"); }));
-    tweener.delayedCall(0.1, Callback::calling(a.get(), &Player::say, [this] { a->say("two"); }));
-    tweener.delayedCall(0.1, Callback::calling(b.get(), &Player::say, [this] { b->say("three"); }));
+    std::string two = "two";
+    tweener.delayedCall(0.1, Callback::bind(a.get(), &Player::say, "one"));
+    tweener.delayedCall(0.1, Callback::bind(a.get(), &Player::say, two));
+    tweener.delayedCall(0.1, Callback::bind(b.get(), &Player::say, std::string("three")));
     tweener.delayedCall(0.1, a.get(), &Player::playNext);
     // Both of a's calls of say go; b's and a's other call stay.
-    tweener.killDelayedCallsTo(Callback::calling(a.get(), &Player::say, {}).key());
+    tweener.killDelayedCallsTo(a.get(), &Player::say);
     frames(10);
     EXPECT_EQ(log, (std::vector<std::string>{"b.three", "a.playNext"}));
 
     // A plain member-function call of the same function has the same identity.
     log.clear();
-    tweener.delayedCall(0.1, Callback::calling(a.get(), &Player::cleanUp, [this] { a->cleanUp(); }));
-    tweener.killDelayedCallsTo(a.get(), &Player::cleanUp);
+    tweener.delayedCall(0.1, Callback::bind(a.get(), &Player::cleanUp));
+    tweener.killDelayedCallsTo(Callback(a.get(), &Player::cleanUp).key());
+    frames(10);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DelayedCallTest, ABoundCallRunsItsOwnMemberWithTheArgumentsOfItsTime) {
+    std::string word = "first";
+    tweener.delayedCall(0.1, Callback::bind(a.get(), &Player::say, word));
+    word = "later";  // copied when bound: the call says what it was given
+    tweener.delayedCall(0.2, Callback::bind(b.get(), &Player::say, word));
+    frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.first", "b.later"}));
+
+    // Its owner gone, it never runs.
+    log.clear();
+    tweener.delayedCall(0.1, Callback::bind(a.get(), &Player::say, "orphan"));
+    a.reset();
     frames(10);
     EXPECT_TRUE(log.empty());
 }

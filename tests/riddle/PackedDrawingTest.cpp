@@ -94,15 +94,23 @@ TEST(PackedDrawing, ALargeDrawingPacksIntoOneStream) {
         d += std::to_string((s * 7919) % 16777216) + "A";
         for (int p = 0; p < 24; ++p) d += (p ? ":" : "") + std::to_string(-160 + (s * 53 + p * 10) % 320) + "," + std::to_string(-180 + (s * 37 + p * 7) % 360);
     }
-    const std::string packed = PackedDrawing::pack(d);
-    EXPECT_EQ(packed.rfind("ZLIB:eN", 0), 0u);
-    const std::string z = Base64::decode(packed.substr(5));
-    std::string back(d.size(), '\0');
-    uLongf size = back.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &size, reinterpret_cast<const Bytef*>(z.data()), z.size()), Z_OK);
-    back.resize(size);
-    EXPECT_EQ(back, d);
-    EXPECT_LT(z.size(), zlibOf(d).size() * 1.05);
+    // In pieces whatever the machine's cores: 2 to 8 of them side by side, and one by itself.
+    const std::string whole = Base64::decode(PackedDrawing::pack(d, 1).substr(5));
+    EXPECT_EQ(whole, zlibOf(d)) << "one piece is the plain best-level stream";
+    for (unsigned threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        const std::string packed = PackedDrawing::pack(d, threads);
+        EXPECT_EQ(packed.rfind("ZLIB:eN", 0), 0u);
+        const std::string z = Base64::decode(packed.substr(5));
+        EXPECT_NE(z, whole) << "the pieces were deflated apart";
+        std::string back(d.size(), '\0');
+        uLongf size = back.size();
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &size, reinterpret_cast<const Bytef*>(z.data()), z.size()), Z_OK);
+        back.resize(size);
+        EXPECT_EQ(back, d);
+        EXPECT_LT(z.size(), whole.size() * 1.05);
+        EXPECT_EQ(PackedDrawing::unpack(packed), d);
+    }
 }
 
 TEST(PackedDrawing, ReadersAcceptBothFormsByTheCaseSensitivePrefix) {

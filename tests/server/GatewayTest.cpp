@@ -336,6 +336,7 @@ TEST_F(GatewayTest, WrongArgumentsGetAFault) {
         {"Main/get_tolvos", json::array({"en", 1, "n", 0, json::array({"a"}), json::array(), json::array()})},
         {"Main/get_tolvos", json::array({"en", 1, "n", 0, json::array(), json::array()})},
         {"Main/get_tolvos", json::array({"en", 1.5, "n", 0, json::array(), json::array(), json::array()})},
+        {"Main/get_tolvos", json::array({"en", 1, "x", 0, json::array(), json::array(), json::array()})},
         {"Main/get_my_tolvos", json::array({10001})},
         {"Main/get_my_tolvos", json::array()},
         {"Main/put_tolvo", json::array({42})},

@@ -93,8 +93,7 @@ void CustomComboBox::toggle() {
 }
 
 void CustomComboBox::open() {
-    auto* rootObj = root();
-    auto* host = dynamic_cast<platform::Container*>(rootObj);
+    auto* host = popUpLayer(*this);
     if (!host || isOpen() || items_.empty()) return;
 
     cover_ = std::make_shared<Sprite>();
@@ -149,14 +148,15 @@ void CustomComboBox::open() {
 }
 
 void CustomComboBox::place() {
-    auto* rootObj = list_ ? list_->parent() : nullptr;
-    if (!rootObj) return;
-    // Everything in the root's units: the box's place and scale there.
-    platform::Matrix toRoot = transformTo(rootObj);
-    platform::Point corner = toRoot.apply(platform::Point{0, 0});
-    double scale = std::max(0.01, toRoot.a);
+    auto* layer = list_ ? list_->parent() : nullptr;
+    if (!layer) return;
+    // Everything in the pop-up layer's units: the box's place and scale there.
+    platform::Matrix toLayer = transformTo(layer);
+    platform::Point corner = toLayer.apply(platform::Point{0, 0});
+    double scale = std::max(0.01, toLayer.a);
+    // The screen's lower edge there.
     double screenH = 0;
-    if (auto* lc = dynamic_cast<LiquidComponent*>(rootObj)) screenH = lc->currentHeight;
+    if (auto* s = stage()) screenH = layer->globalToLocal({0, double(s->stageHeight())}).y;
     list_->setScale(scale);
     // Below the box, or above it when the screen has no room below.
     double below = corner.y + h_ * scale;

@@ -19,7 +19,7 @@ class CustomCellRenderer;
 
 // The game's drop-down picker: a closed box showing the selection (or the
 // prompt) that opens a list of at most 10 rows of 48 units above everything,
-// on the display root. Picking a row selects it, closes the list and sends
+// on the pop-up layer. Picking a row selects it, closes the list and sends
 // CHANGE when the selection changed.
 class CustomComboBox : public platform::Sprite {
 public:

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "game/frontend/ScreenInfo.h"
+#include "game/frontend/SectionHost.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 
@@ -98,7 +99,8 @@ void LiquidComponent::layout() {
     double p = densityRatio(ScreenInfo::current().dpi, onSmallScreen);
     currentWidth = static_cast<std::int32_t>(std::trunc(w / p));
     currentHeight = static_cast<std::int32_t>(std::trunc(h / p));
-    if (auto* r = root()) r->setScale(p);
+    // Only the display root scales: its children are then in virtual units.
+    if (parent() == s) setScale(p);
     rootScaleFactor = p;
     try {
         setScreenSize(currentWidth, currentHeight);
@@ -110,6 +112,22 @@ void LiquidComponent::layout() {
 }
 
 void LiquidComponent::setScreenSize(int, int) {}
+
+SectionHost* hostOf(const platform::DisplayObject& o) {
+    for (const platform::DisplayObject* p = &o; p; p = p->parent())
+        if (const auto* c = dynamic_cast<const LiquidComponent*>(p); c && c->host()) return c->host();
+    return nullptr;
+}
+
+platform::Container* popUpLayer(platform::DisplayObject& owner) {
+    Stage* s = owner.stage();
+    if (!s) return nullptr;
+    if (auto* h = hostOf(owner))
+        if (auto* layer = h->overlayLayer()) return layer;
+    // Alone on the display, the owner is the root and holds its pop-ups itself.
+    if (owner.parent() == s) return dynamic_cast<platform::Container*>(&owner);
+    return owner.parent();
+}
 
 void LiquidComponent::center(int width, int height) { setPosition(width / 2.0, height / 2.0); }
 

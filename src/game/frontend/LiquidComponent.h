@@ -9,6 +9,8 @@
 #include "platform/tween/Tweens.h"
 
 namespace platform {
+class Container;
+class DisplayObject;
 class Stage;
 }
 
@@ -24,8 +26,9 @@ platform::Tweens tweensOf(const platform::DisplayObject& object);
 
 // The base of every screen, panel and bar: one device-independent unit and one
 // layout hook. While on the display, every addition and every stage resize
-// computes the virtual screen size (stage pixels / density ratio), scales the
-// display root by that ratio and calls setScreenSize with the virtual size.
+// computes the virtual screen size (stage pixels / density ratio) and calls
+// setScreenSize with it. The one that is the display root (the main class, or
+// a test's root) scales itself by that ratio; no other touches the root.
 class LiquidComponent : public platform::MovieClip {
 public:
     static constexpr double SMALL_SCREEN_THRESHOLD = 12;  // cm of diagonal
@@ -91,5 +94,15 @@ private:
     bool attached_ = false;
     SectionHost* host_ = nullptr;
 };
+
+// The host of the nearest component from `o` up (itself first) that was given
+// one, so a panel or a widget inside a section finds its section's; null when
+// none was (a test building a screen alone).
+SectionHost* hostOf(const platform::DisplayObject& o);
+
+// Where a pop-up of `owner` goes: the host's overlay layer, or, without one,
+// the owner's own parent (over the owner and its siblings), or the owner itself
+// when it is the display root; null off the display.
+platform::Container* popUpLayer(platform::DisplayObject& owner);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 namespace platform {
+class Container;
 class DisplayObject;
 class NumberFormat;
 }  // namespace platform
@@ -14,7 +15,9 @@ class InteractiveTutorial;
 class LiquidComponent;
 
 // What a screen may ask of the application that shows it: navigation, the
-// tutorial bubble, the shared count format and the screen's virtual size.
+// tutorial bubble, the shared count format, the screen's virtual size and the
+// display root's services (the pop-up layer, the lift for the on-screen
+// keyboard). No screen touches the display root but through this.
 // The main class implements it; a test can hand a screen a small fake.
 class SectionHost {
 public:
@@ -48,6 +51,14 @@ public:
     // Shows or hides the studio's small logo at the bottom of the backdrop
     // (a screen whose panels sit over it hides it while it shows).
     virtual void showStudioLogo(bool on) { (void)on; }
+
+    // The layer pop-ups (drop-down lists, the palette, the filter list, their
+    // covers) go on: above the sections and the header, in the units of the
+    // display root. Null when the application has none.
+    virtual platform::Container* overlayLayer() { return nullptr; }
+    // Lifts the whole display `dy` stage pixels, so the on-screen keyboard
+    // leaves the answer field in view; 0 puts it back.
+    virtual void liftForKeyboard(double dy) { (void)dy; }
 };
 
 }  // namespace game

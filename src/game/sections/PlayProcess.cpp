@@ -119,7 +119,7 @@ void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
     flow_.renew();
     pendingStep_ = step;
     pendingDelay_ = delay;
-    tweens(flow_).delayedCall(delay, Callback::calling(this, step, [this, step] { runStep(step); }));
+    tweens(flow_).delayedCall(delay, Callback::bind(this, &PlayProcess::runStep, step));
 }
 
 void PlayProcess::runStep(void (PlayProcess::*step)()) {
@@ -138,8 +138,7 @@ void PlayProcess::reset() {
 // --- layout ---
 
 void PlayProcess::setScreenSize(int width, int height) {
-    tweens().delayedCall(0.1, Callback::calling(this, &PlayProcess::setScreenSize2,
-                                                 [this, width, height] { setScreenSize2(width, height); }));
+    tweens().delayedCall(0.1, Callback::bind(this, &PlayProcess::setScreenSize2, width, height));
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
@@ -360,9 +359,9 @@ void PlayProcess::hideSolveBox() {
 void PlayProcess::showHintBox() {}
 
 void PlayProcess::showNoHintBox() {
-    auto* r = dynamic_cast<platform::Container*>(root());
-    if (!noHintPoints || !r || r == this) return;
-    r->addChild(noHintPoints);
+    auto* layer = popUpLayer(*this);
+    if (!noHintPoints || !layer || layer == this) return;
+    layer->addChild(noHintPoints);
 }
 
 void PlayProcess::closeNoHintBox() {
@@ -424,7 +423,7 @@ void PlayProcess::cardSolved() {
     removeSolveBox();
     schedule(0.25, &PlayProcess::showSolved);
     tweens().delayedCall(0.25, this, &PlayProcess::showMultiplier);
-    tweens().delayedCall(0.75, Callback::calling(this, &PlayProcess::showTimeStamp, [this, t] { showTimeStamp(t); }));
+    tweens().delayedCall(0.75, Callback::bind(this, &PlayProcess::showTimeStamp, t));
     data.trackEvent("play/TolvoSolved");
 }
 
@@ -561,6 +560,8 @@ void PlayProcess::generateCelebration() {
 }
 
 void PlayProcess::dispose() {
+    // The pop-up lies on the host's layer, not in the section: it goes with it.
+    closeNoHintBox();
     if (auto* h = host()) h->showStudioLogo(true);
     tweens().killDelayedCallsTo(this, &PlayProcess::showMultiplier);
     tweens().killDelayedCallsTo(this, &PlayProcess::generateCelebration);

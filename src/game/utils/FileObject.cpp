@@ -6,6 +6,7 @@
 #include "game/utils/DataStorage.h"
 #include "game/utils/JsonValues.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Trace.h"
 #include "platform/storage/Storage.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void FileObject::setDefaultValues(nlohmann::json defaults) {
 
 void FileObject::setFile(const std::filesystem::path& path) {
     file_ = path;
+    damaged_ = false;
     if (platform::Storage::exists(path)) {
         load();
         return;
@@ -48,6 +50,7 @@ void FileObject::setFile(const std::filesystem::path& path) {
 void FileObject::clearFile() {
     file_.reset();
     pending_ = false;
+    damaged_ = false;
     std::erase(pendingObjects(), this);
 }
 
@@ -71,10 +74,34 @@ bool FileObject::loadText(std::string_view text) {
 
 void FileObject::load() {
     const auto text = DataStorage::readText(*file_);
-    if (text && loadText(*text))
+    if (text && loadText(*text)) {
         dispatchEvent(LOAD_COMPLETE);
-    else
-        dispatchEvent(LOAD_ERROR);
+        return;
+    }
+    // Unreadable, too large or cut short: the values start from the defaults, and the old bytes are kept.
+    damaged_ = true;
+    platform::trace("FileObject: cannot read " + file_->string() + "; it goes aside as " + badName().string() +
+                    " at the next save");
+    dispatchEvent(LOAD_ERROR);
+}
+
+std::filesystem::path FileObject::badName() const {
+    auto bad = *file_;
+    bad += ".bad";
+    return bad;
+}
+
+bool FileObject::setDamagedFileAside() {
+    if (!damaged_) return true;
+    if (platform::Storage::exists(*file_)) {
+        if (!platform::Storage::rename(*file_, badName())) {
+            platform::trace("FileObject: cannot move " + file_->string() + " aside; it is not written over");
+            return false;
+        }
+        platform::trace("FileObject: moved the unreadable " + file_->string() + " aside to " + badName().string());
+    }
+    damaged_ = false;
+    return true;
 }
 
 void FileObject::flush() {
@@ -88,7 +115,9 @@ void FileObject::flushAll() {
         if (std::find(pendingObjects().begin(), pendingObjects().end(), o) != pendingObjects().end()) o->flush();
 }
 
-bool FileObject::writeFile() { return platform::Storage::writeAtomic(*file_, json_values::dump(properties_)); }
+bool FileObject::writeFile() {
+    return setDamagedFileAside() && platform::Storage::writeAtomic(*file_, json_values::dump(properties_));
+}
 
 void FileObject::save() {
     pending_ = false;

@@ -14,6 +14,8 @@ namespace game {
 // A key-value object with a default per key, backed by one JSON file.
 // Writes are saved together at the next frame tick; files are replaced
 // atomically, so a killed game leaves the old or the new file, never a part.
+// A file that cannot be read is moved aside to "NAME.bad" (replacing an older
+// one) before the first save writes a new file over it.
 class FileObject : public platform::EventDispatcher {
 public:
     static constexpr const char* LOAD_COMPLETE = "FileObjectLoadComplete";
@@ -55,6 +57,9 @@ private:
     void load();
     void save();
     bool writeFile();
+    // Moves an unreadable file out of the way of the next write; false when it stays.
+    bool setDamagedFileAside();
+    std::filesystem::path badName() const;
     void schedule();
     static void runScheduledSaves();
 
@@ -62,6 +67,7 @@ private:
     nlohmann::json defaults_ = nlohmann::json::object();
     nlohmann::json properties_ = nlohmann::json::object();
     bool pending_ = false;
+    bool damaged_ = false;  // the attached file exists and could not be read
 };
 
 }  // namespace game

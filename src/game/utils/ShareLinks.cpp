@@ -45,7 +45,10 @@ const ShareLinks::Site* ShareLinks::siteOf(std::string_view button) {
 std::string ShareLinks::gameWebHost() {
     std::string_view url = Data::gatewayUrl;
     if (auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
-    return std::string(url.substr(0, url.find_first_of("/?#")));
+    url = url.substr(0, url.find_first_of("/?#"));
+    // A name and password in the setting are the gateway's, never part of a link shown to others.
+    if (auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+    return std::string(url);
 }
 
 std::string ShareLinks::shareLink(std::string_view code) {

@@ -29,7 +29,7 @@ public:
     // The site of a button, or null.
     static const Site* siteOf(std::string_view button);
 
-    // The game web host ("host" or "host:port"), the one the gateway setting names.
+    // The game web host ("host" or "host:port"), the one the gateway setting names, without its user-info.
     static std::string gameWebHost();
     // "http://" + the game web host + "/share/" + the code as one path segment.
     static std::string shareLink(std::string_view code);

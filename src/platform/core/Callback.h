@@ -55,16 +55,26 @@ public:
         c.invoke_ = [f = std::move(f)](Event*) { f(); };
         return c;
     }
-    // A call of the owner's member function `fn` with its arguments bound in
-    // `f`: it has the identity of `fn`, so it can be found and cancelled as such.
-    template <class T, class F>
-        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<F>
-    static Callback calling(T* owner, F fn, std::function<void()> f) {
+    // A call of the owner's member function `fn` with `args` bound (copied now):
+    // it has the identity of `fn`, so it can be found and cancelled as such, and
+    // the member named is the one that runs.
+    template <class T, class Base, class... Params, class... Args>
+        requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T> &&
+                 std::is_invocable_v<void (Base::*)(Params...), T*, const std::decay_t<Args>&...>
+    static Callback bind(T* owner, void (Base::*fn)(Params...), Args&&... args) {
         Callback c;
         c.key_ = makeKey(owner, fn);
         c.ref_ = WeakRef(owner);
-        c.invoke_ = [f = std::move(f)](Event*) { f(); };
+        c.invoke_ = [owner, fn, ... bound = std::decay_t<Args>(std::forward<Args>(args))](Event*) {
+            (owner->*fn)(bound...);
+        };
         return c;
+    }
+    // The identity of calls of the owner's member function `fn`, whatever their bound arguments.
+    template <class T, class Base, class... Params>
+        requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T>
+    static CallbackKey keyOf(T* owner, void (Base::*fn)(Params...)) {
+        return makeKey(owner, fn);
     }
     static Callback keyedEvent(const Object* owner, const void* key, std::function<void(Event&)> f) {
         Callback c = withKey(owner, key, typeid(Event));

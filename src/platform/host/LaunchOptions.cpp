@@ -1,5 +1,6 @@
 #include "platform/host/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace platform {
@@ -18,7 +19,35 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
     return parse(args);
 }
 
-LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
+namespace {
+
+// Single-character edits from a to b.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+const char* const kPlatformOptions[] = {"size", "dpi", "preset", "frames", "snapshot", "headless", "back-key", "no-back-key", "help"};
+
+}  // namespace
+
+LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) { return parseWith(args, nullptr); }
+
+LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args, const std::vector<ProgramOption>& program) {
+    return parseWith(args, &program);
+}
+
+LaunchOptions LaunchOptions::parseWith(const std::vector<std::string>& args, const std::vector<ProgramOption>* program) {
     LaunchOptions o;
     ScreenOverride presetValues, explicitValues;
     auto isOption = [](const std::string& a) { return a.size() > 2 && a.compare(0, 2, "--") == 0; };
@@ -92,26 +121,51 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.backKey = false;
         } else if (name == "help") {
             o.help = true;
-        } else {
-            // The game's own options; a value follows unless the next is an option.
+        } else if (!program) {
+            // The program's own options; a value follows unless the next is an option.
             if (!value && i + 1 < args.size() && !isOption(args[i + 1])) value = args[++i];
             o.extra[name] = value.value_or("");
+        } else if (auto known = std::find_if(program->begin(), program->end(), [&](const ProgramOption& p) { return p.name == name; });
+                   known != program->end()) {
+            if (!known->takesValue) {
+                if (value) o.errors.push_back("--" + name + " takes no value");
+                else o.extra[name] = "";
+            } else if (auto v = needValue()) {
+                o.extra[name] = *v;
+            }
+        } else {
+            // A mistyped option must not pass unnoticed: the program would run on its defaults.
+            // The value it was given goes with it (one mistake, one message).
+            if (!value && i + 1 < args.size() && !isOption(args[i + 1])) ++i;
+            std::string error = "unknown option --" + name;
+            std::string closest;
+            std::size_t best = 3;
+            auto consider = [&](std::string_view candidate) {
+                if (const auto d = editDistance(name, candidate); d < best) {
+                    best = d;
+                    closest = candidate;
+                }
+            };
+            for (const char* p : kPlatformOptions) consider(p);
+            for (const auto& p : *program) consider(p.name);
+            if (!closest.empty()) error += " (did you mean --" + closest + "?)";
+            o.errors.push_back(error);
         }
     }
     o.screen = presetValues.mergedWith(explicitValues);
     return o;
 }
 
-std::string LaunchOptions::usage() {
-    return "usage: tolvo [options]\n"
-           "  --preset small-phone|large-phone|tablet   screen of 480x800@240, 720x1280@320, 1280x800@160\n"
-           "  --size WxH, --dpi N                       screen size in pixels and density (win over a preset)\n"
-           "  --headless                                no window: run frames and exit\n"
-           "  --frames N                                stop after N frames\n"
-           "  --snapshot FILE                           write the last frame as PNG\n"
-           "  --back-key, --no-back-key                 whether the device has a back key (Escape)\n"
-           "  --gateway URL, --host HOST                game server settings\n"
-           "  --studio-url URL, --publisher-url URL     the about screen's two web addresses\n";
+std::string LaunchOptions::usage(const std::vector<ProgramOption>& program) {
+    std::string out = "usage: tolvo [options]\n"
+                      "  --preset small-phone|large-phone|tablet   screen of 480x800@240, 720x1280@320, 1280x800@160\n"
+                      "  --size WxH, --dpi N                       screen size in pixels and density (win over a preset)\n"
+                      "  --headless                                no window: run frames and exit\n"
+                      "  --frames N                                stop after N frames\n"
+                      "  --snapshot FILE                           write the last frame as PNG\n"
+                      "  --back-key, --no-back-key                 whether the device has a back key (Escape)\n";
+    for (const auto& p : program) out += "  " + p.usage + "\n";
+    return out;
 }
 
 }  // namespace platform

@@ -122,6 +122,8 @@ bool Storage::exists(const fs::path& file) {
     return fs::is_regular_file(file, ec);
 }
 
+bool Storage::rename(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
 int Storage::removeLeftovers(const fs::path& folder) {
     int removed = 0;
     std::error_code ec;

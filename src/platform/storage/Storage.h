@@ -29,6 +29,8 @@ public:
     // Creates the folder if needed. False on any failure (the old file stays).
     static bool writeAtomic(const std::filesystem::path& file, std::string_view content);
     static bool exists(const std::filesystem::path& file);
+    // Renames `from` to `to` in the same folder, replacing a file `to` held. False on failure (nothing moved).
+    static bool rename(const std::filesystem::path& from, const std::filesystem::path& to);
 
     // Opening a folder for a run: removes the temporary files of writes that an
     // earlier run was killed in ("NAME.tmpPID_N" of a process no longer alive).

@@ -545,6 +545,11 @@ void TextField::typeText(std::string_view typed) {
         if (room <= 0) return;
         if (static_cast<int>(chars.size()) > room) chars.resize(room);
     }
+    if (maxBytes_ > 0) {
+        std::size_t bytes = text_.size(), fit = 0;
+        while (fit < chars.size() && (bytes += utf8::encode(std::u32string_view(&chars[fit], 1)).size()) <= maxBytes_) ++fit;
+        chars.resize(fit);
+    }
     if (chars.empty()) return;
     replaceRange(caret_, caret_, utf8::encode(chars));
     caret_ += static_cast<int>(chars.size());

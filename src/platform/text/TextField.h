@@ -100,6 +100,9 @@ public:
     // Most characters typing may bring the text to; 0: no limit.
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n);
+    // Most UTF-8 bytes typing may bring the text to (whole characters only); 0: no limit.
+    std::size_t maxBytes() const { return maxBytes_; }
+    void setMaxBytes(std::size_t n) { maxBytes_ = n; }
     // Characters typing may enter, e.g. "A-Z0-9" or "^0-9"; "-", "^" and
     // "\" are escaped with "\"; unset: any.
     const std::optional<std::string>& restrict() const { return restrict_; }
@@ -176,6 +179,7 @@ private:
     TextFieldType type_ = TextFieldType::Dynamic;
     bool selectable_ = true;
     int maxChars_ = 0;
+    std::size_t maxBytes_ = 0;
     std::optional<std::string> restrict_;
     int caret_ = 0;
     double scrollX_ = 0;

@@ -106,12 +106,13 @@ public:
         return isTweening(target.get());
     }
 
-    // Cancels pending delayed calls with this identity (owner + function or key).
+    // Cancels pending delayed calls with this identity (owner + function or key);
+    // by function, also its calls with bound arguments (Callback::bind).
     void killDelayedCallsTo(const CallbackKey& key);
-    template <class T, class Base>
+    template <class T, class Base, class... Params>
         requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T>
-    void killDelayedCallsTo(T* owner, void (Base::*fn)()) {
-        killDelayedCallsTo(Callback(owner, fn).key());
+    void killDelayedCallsTo(T* owner, void (Base::*fn)(Params...)) {
+        killDelayedCallsTo(Callback::keyOf(owner, fn));
     }
     // Cancels every pending delayed call of the owner.
     void killDelayedCallsTo(const Object* owner);

@@ -56,9 +56,9 @@ public:
         return tweener_.isTweening(target.get());
     }
     void killDelayedCallsTo(const CallbackKey& key) { tweener_.killDelayedCallsTo(key); }
-    template <class T, class Base>
+    template <class T, class Base, class... Params>
         requires std::is_base_of_v<Base, T> && std::is_base_of_v<Object, T>
-    void killDelayedCallsTo(T* owner, void (Base::*fn)()) {
+    void killDelayedCallsTo(T* owner, void (Base::*fn)(Params...)) {
         tweener_.killDelayedCallsTo(owner, fn);
     }
     void killDelayedCallsTo(const Object* owner) { tweener_.killDelayedCallsTo(owner); }

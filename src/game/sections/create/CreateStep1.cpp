@@ -6,7 +6,9 @@
 #include "game/art/Type.h"
 #include "game/frontend/CustomComboBox.h"
 #include "game/frontend/MultiLanguageButton.h"
-#include "game/sections/create/PublishDocument.h"
+#include "riddle/Limits.h"
+#include "riddle/PublishDocument.h"
+#include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
@@ -14,6 +16,7 @@
 namespace game {
 
 using platform::Event;
+using riddle::PublishDocument;
 using platform::KeyEvent;
 using platform::PointerEvent;
 using platform::TextField;
@@ -36,6 +39,8 @@ CreateStep1::CreateStep1() {
     create1CategoryBg = getChildByName("create1CategoryBg");
     create1SubcategoryBg = getChildByName("create1SubcategoryBg");
     inputBox = child<TextField>("inputBox");
+    // The answer field takes no more than the server stores.
+    inputBox->setMaxBytes(riddle::Limits::ANSWER_BYTES);
     addEventListener(Event::ADDED_TO_STAGE, this, &CreateStep1::init);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &CreateStep1::dispose);
 }
@@ -132,6 +137,9 @@ void CreateStep1::clicDraw() {
     data.newCategory = currCat;
     data.newSubcategory = currSubCat;
     data.setNewSolution(inputBox->text());
+    // The step is only hidden while the player draws: without this its answer would still take the keys
+    // (and Enter would run DRAW again), and a phone's keyboard would stay up over the surface.
+    if (auto* s = stage()) s->setFocus(nullptr);
     dispatchEvent(Event::COMPLETE);
 }
 

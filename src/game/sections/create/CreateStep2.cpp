@@ -191,6 +191,7 @@ void CreateStep2::init() {
     setNoteText(afterCard->child<TextField>("box"), "create2CardAdded");
     drawHere->setAlpha(0);
     maxCardsReachedTxt->setAlpha(0);
+    drawingFull_ = false;
     doneList.clear();
     currCard = 0;
     cardToDelete = nullptr;
@@ -265,14 +266,19 @@ void CreateStep2::startDrawing(PointerEvent& e) {
     auto* s = stage();
     if (!s) return;
     if (removeButton->parent()) hideRemoveButton();
+    const Point p0 = StrokeCapture::within(cardToDraw->globalToLocal(e.stagePoint()));
+    const std::uint32_t color =
+        Constants::swatches[static_cast<std::size_t>(Data::data ? Data::data->currSwatch() : 0)].color;
+    // A full drawing takes no new stroke; the player can still add the card and finish.
+    if (!capture.begin(color, p0, drawingRoom())) {
+        showDrawingFull();
+        return;
+    }
     isDrawing = true;
     hideNow(bAdd);
     bAdd->setMouseEnabled(false);
     if (drawHere->alpha() > 0) fade(drawHere, 0, 0.25);
 
-    const Point p0 = cardToDraw->globalToLocal(e.stagePoint());
-    const std::uint32_t color =
-        Constants::swatches[static_cast<std::size_t>(Data::data ? Data::data->currSwatch() : 0)].color;
     strokeShape_ = std::make_shared<platform::Shape>();
     auto& g = strokeShape_->graphics();
     g.noLine();
@@ -282,7 +288,6 @@ void CreateStep2::startDrawing(PointerEvent& e) {
     g.lineStyle(grosorPincel, color, 1, platform::CapsStyle::Round, platform::JointStyle::Round);
     g.moveTo(p0.x, p0.y);
     liveStroke->addChild(strokeShape_);
-    capture.begin(color, p0);
 
     // A lift anywhere ends the stroke, and so does losing the app's focus.
     s->addEventListener(PointerEvent::MOUSE_UP, this, &CreateStep2::stopDrawing);
@@ -296,7 +301,33 @@ void CreateStep2::startDrawing(PointerEvent& e) {
 void CreateStep2::drawing() {
     if (!isDrawing || !capture.active()) return;
     const Point p = pointerOnCard();
-    if (capture.tick(p) && strokeShape_) strokeShape_->graphics().lineTo(p.x, p.y);
+    if (capture.tick(p)) {
+        const Point at = StrokeCapture::within(p);
+        if (strokeShape_) strokeShape_->graphics().lineTo(at.x, at.y);
+    } else if (capture.full()) {
+        showDrawingFull();
+    }
+}
+
+std::size_t CreateStep2::drawingRoom() const {
+    // The drawing as it would be with this card added last: the cards before, an "X", this card's strokes, a "B".
+    std::size_t used = CreatedCard::drawingOf(doneList).size() + (doneList.empty() ? 0 : 1);
+    if (const auto card = riddle::DrawingString::writeCard(datos); !card.empty()) used += card.size() + 1;
+    return used < riddle::Limits::DRAWING_BYTES ? riddle::Limits::DRAWING_BYTES - used : 0;
+}
+
+void CreateStep2::showDrawingFull() {
+    if (drawingFull_) return;
+    drawingFull_ = true;
+    maxCardsReachedTxt->setVisible(true);
+    fade(maxCardsReachedTxt, 1, 0.5);
+}
+
+void CreateStep2::roomAgain() {
+    if (!drawingFull_) return;
+    drawingFull_ = false;
+    // The note stays while the pile is full of cards.
+    if (static_cast<int>(doneList.size()) < maxCards && maxCardsReachedTxt->alpha() > 0) fade(maxCardsReachedTxt, 0, 0.5);
 }
 
 void CreateStep2::stopSampling() {
@@ -332,6 +363,7 @@ void CreateStep2::undo() {
     if (creatingGraphics->numChildren() > 0) creatingGraphics->removeChildAt(creatingGraphics->numChildren() - 1);
     if (!datos.empty()) datos.pop_back();
     --trazoActual;
+    roomAgain();
     if (creatingGraphics->numChildren() == 0) {
         fade(bUndo, 0, 0.3);
         fade(bAdd, 0, 0.3);
@@ -433,6 +465,7 @@ void CreateStep2::deleteCard() {
                  {.ease = Ease::CubicIn,
                   .overwrite = true,
                   .onComplete = Callback::keyed(this, mini, [this, mini] { removeMiniCard(mini); })});
+    drawingFull_ = false;
     if (maxCardsReachedTxt->alpha() > 0) fade(maxCardsReachedTxt, 0, 0.5);
     if (doneList.size() == static_cast<std::size_t>(maxCards - 1) && !afterCard->visible() && !cardOnSurface())
         selectAnotherCard();
@@ -507,10 +540,10 @@ void CreateStep2::setPaletteOpaque(bool on) {
 }
 
 void CreateStep2::openSwatches() {
-    auto* r = dynamic_cast<platform::Container*>(root());
-    if (!r || r == this || paletteInStep) return;
-    r->addChild(swatchesCover);
-    r->addChild(swatches);
+    auto* layer = popUpLayer(*this);
+    if (!layer || layer == this || paletteInStep) return;
+    layer->addChild(swatchesCover);
+    layer->addChild(swatches);
 }
 
 void CreateStep2::closeSwatches() {

@@ -105,6 +105,9 @@ public:
     virtual void swatchChanged();
     virtual void dispose();
 
+    // Bytes the drawing string has left for a new stroke on the surface's card.
+    std::size_t drawingRoom() const;
+
     // A card lies on the surface (shown, or coming in).
     bool cardOnSurface() const;
     // Whether the pop-up palette is open.
@@ -117,11 +120,15 @@ private:
     void wireAfterCard(bool on);
     platform::Point pointerOnCard() const;
     void stopSampling();
+    // The drawing has reached its size: the max note shows until undo or a deletion makes room.
+    void showDrawingFull();
+    void roomAgain();
 
     platform::Scheduler::TaskId sampler_ = 0;
     std::shared_ptr<platform::Shape> strokeShape_;
     platform::WeakRef listenedStage_;
     bool cardComing_ = false;
+    bool drawingFull_ = false;
     int layoutWidth_ = MIN_WIDTH;
     int layoutHeight_ = MIN_HEIGHT;
 };

@@ -11,7 +11,7 @@
 #include "game/frontend/MultiLanguageButton.h"
 #include "game/frontend/SectionHost.h"
 #include "game/sections/create/MiniCard.h"
-#include "game/sections/create/PublishDocument.h"
+#include "riddle/PublishDocument.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
 #include "platform/core/Random.h"
@@ -20,6 +20,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/text/TextField.h"
+#include "platform/net/RemotingConnection.h"
 #include "platform/tween/Tweener.h"
 
 namespace game {
@@ -30,6 +31,7 @@ using platform::MovieClip;
 using platform::PointerEvent;
 using platform::TextField;
 using platform::Tweener;
+using riddle::PublishDocument;
 
 namespace {
 
@@ -209,7 +211,8 @@ void CreateStep3::startPublish() {
 bool CreateStep3::current(std::uint64_t token) const { return token == token_ && panel_ == "Saving"; }
 
 void CreateStep3::onPublish(std::uint64_t token, const nlohmann::json& result) {
-    const auto published = PublishDocument::readResult(result);
+    const auto published =
+        platform::isSuccess(result) ? PublishDocument::readResult(result) : std::nullopt;
     // A riddle the server took is the player's, even when the answer comes late.
     if (published && Data::data) Data::data->addCreatedTolvo(published->id);
     if (!current(token)) return;

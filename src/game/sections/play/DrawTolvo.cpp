@@ -54,7 +54,7 @@ DrawTolvo::~DrawTolvo() {
         if (drawAudioChannel) drawAudioChannel->stop();
         soundOwner_ = nullptr;
     }
-    // The enlarged view may lie on a stage that is being torn down with this player: it is left be.
+    // The enlarged view may lie on a layer that is being torn down with this player: it is left be.
 }
 
 MovieClip* DrawTolvo::card(int i) const {
@@ -104,20 +104,30 @@ void DrawTolvo::layout() {
     const double f2 = rowHeight() / above(verticalSpace_, 1);
     setScale(1 / above(std::max(f1, f2), 1e-6));
 
-    auto& g = cardCover_->graphics();
-    g.clear();
-    g.noLine();
-    g.beginFill(0x000000, 0.7);
-    g.drawRect(0, 0, std::max(0.0, W * r), std::max(0.0, H * r));
-    g.endFill();
-
     // The enlarged card, at its finished scale and tilted, fills the screen less 30 units.
     const double tilt = std::abs(ENLARGED_ROTATION) * M_PI / 180;
     const double w0 = art::cardart::WIDTH * CARD_SCALE_DONE, h0 = art::cardart::HEIGHT * CARD_SCALE_DONE;
     const double cw = w0 * std::cos(tilt) + h0 * std::sin(tilt), ch = h0 * std::cos(tilt) + w0 * std::sin(tilt);
-    const double hs = r / above(std::max(cw / above(W - 30, 1), ch / above(H - 30, 1)), 1e-6);
-    cardHolder_->setScale(hs);
-    cardHolder_->setPosition(W * r / 2, H * r / 2);
+    enlargedScale_ = r / above(std::max(cw / above(W - 30, 1), ch / above(H - 30, 1)), 1e-6);
+    placeEnlargedView();
+}
+
+void DrawTolvo::placeEnlargedView() {
+    auto* layer = cardHolder_->parent();
+    const platform::Stage* s = stage();
+    if (!layer || !s) return;
+    // The screen's corners where the view lies (the host's pop-up layer, scaled and perhaps lifted).
+    const platform::Point a = layer->globalToLocal({0, 0});
+    const platform::Point b = layer->globalToLocal({double(s->stageWidth()), double(s->stageHeight())});
+    auto& g = cardCover_->graphics();
+    g.clear();
+    g.noLine();
+    g.beginFill(0x000000, 0.7);
+    g.drawRect(a.x, a.y, std::max(0.0, b.x - a.x), std::max(0.0, b.y - a.y));
+    g.endFill();
+    const double perPixel = s->stageWidth() > 0 ? (b.x - a.x) / s->stageWidth() : 1;
+    cardHolder_->setScale(std::isfinite(perPixel) && perPixel > 0 ? enlargedScale_ * perPixel : enlargedScale_);
+    cardHolder_->setPosition((a.x + b.x) / 2, (a.y + b.y) / 2);
 }
 
 // --- replay ---
@@ -344,8 +354,8 @@ void DrawTolvo::drawingEnd() {
 
 void DrawTolvo::openCard(PointerEvent& e) {
     if (maximizedCard_) return;
-    auto* stageNow = stage();
-    if (!stageNow) return;
+    auto* layer = popUpLayer(*this);
+    if (!layer) return;
     std::shared_ptr<MovieClip> found;
     for (int i = 0; i < currCard_ && i < maxCards; ++i) {
         auto* s = slots_[i].get();
@@ -361,8 +371,9 @@ void DrawTolvo::openCard(PointerEvent& e) {
     cardHolder_->addChild(found);
     found->setPosition(0, 0);
     found->setRotation(ENLARGED_ROTATION);
-    stageNow->addChild(cardCover_);
-    stageNow->addChild(cardHolder_);
+    layer->addChild(cardCover_);
+    layer->addChild(cardHolder_);
+    placeEnlargedView();
 }
 
 void DrawTolvo::closeMaximized() {

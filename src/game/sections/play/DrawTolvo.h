@@ -92,6 +92,8 @@ public:
 
 private:
     void layout();
+    // Fits the open enlarged view to the whole screen, in its layer's units.
+    void placeEnlargedView();
     void startCardEntry();
     void onNewCardComplete();
     void onFrame();
@@ -134,6 +136,7 @@ private:
     std::shared_ptr<platform::MovieClip> paintingHand_;
     std::shared_ptr<platform::Sprite> cardCover_;
     std::shared_ptr<platform::Sprite> cardHolder_;
+    double enlargedScale_ = 1;  // of the enlarged card, in stage pixels per unit of the card
     std::shared_ptr<platform::DisplayObject> maximizedCard_;
     platform::Point maximizedCoords_;
     double maximizedRot_ = 0;

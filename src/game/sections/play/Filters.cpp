@@ -134,10 +134,10 @@ void Filters::showFilterValues() {
 
 void Filters::openFilters() {
     MultiLanguageButton::playBeep();
-    auto* r = dynamic_cast<platform::Container*>(root());
-    if (!r || !tapa || !filterPopup) return;
-    r->addChild(tapa);
-    r->addChild(filterPopup);
+    auto* layer = popUpLayer(*this);
+    if (!layer || !tapa || !filterPopup) return;
+    layer->addChild(tapa);
+    layer->addChild(filterPopup);
 }
 
 void Filters::clic(PointerEvent& e) {

@@ -34,13 +34,14 @@ public:
     void showFilterValues();
     void tickAllCategories() { showFilterValues(); }
     bool isOpen() const;
+    // Takes the list and its cover off the pop-up layer (the bar going up takes its list with it).
+    void closeFilters();
 
 private:
     void init();
     void clicSafe();
     void openFilters();
     void clic(platform::PointerEvent& e);
-    void closeFilters();
     void setCategoryTicks();
     void setSafeTicks();
     void prepareRow(platform::MovieClip* row, const std::string& text);

@@ -6,6 +6,7 @@
 #include "game/Copies.h"
 #include "game/Data.h"
 #include "game/frontend/MultiLanguageButton.h"
+#include "game/frontend/SectionHost.h"
 #include "game/utils/StringUtils.h"
 #include "platform/core/Random.h"
 #include "platform/core/Utf8.h"
@@ -172,19 +173,20 @@ void SolveBox::listenToStage(bool on) {
 void SolveBox::onKeyboardActivate() {
     if (auto* s = space()) s->gotoAndStop(1);
     Stage* st = stage();
-    auto* r = root();
-    if (!st || !r) return;
+    if (!st) return;
     const auto area = SoftKeyboard::of(*st).area();
     // A keyboard that covers nothing moves nothing.
     if (!(area.height > 0) || !std::isfinite(area.y)) {
-        r->setY(0);
+        lift(0);
         return;
     }
-    r->setY(-(st->stageHeight() - std::clamp(area.y, 0.0, double(st->stageHeight()))));
+    lift(st->stageHeight() - std::clamp(area.y, 0.0, double(st->stageHeight())));
 }
 
-void SolveBox::onKeyboardDeactivate() {
-    if (auto* r = root()) r->setY(0);
+void SolveBox::onKeyboardDeactivate() { lift(0); }
+
+void SolveBox::lift(double dy) {
+    if (auto* h = hostOf(*this)) h->liftForKeyboard(dy);
 }
 
 void SolveBox::onKeyDown(KeyEvent& e) {
@@ -222,7 +224,7 @@ void SolveBox::clicOk() {
 void SolveBox::check() {
     Stage* s = stage();
     if (s && bOk) s->setFocus(bOk);
-    if (auto* r = root()) r->setY(0);
+    lift(0);
 
     const int lan = language();
     const std::string answer = inputBox ? inputBox->text() : std::string();
@@ -350,7 +352,7 @@ void SolveBox::onRemoved() { cleanUp(); }
 
 void SolveBox::cleanUp() {
     listenToStage(false);
-    if (auto* r = root()) r->setY(0);
+    lift(0);
     if (auto* hand = child<MovieClip>("pointingHand")) hand->gotoAndStop(1);
     takeOut(hintBox.get());
     takeOut(matchBox.get());

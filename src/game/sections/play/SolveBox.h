@@ -97,6 +97,8 @@ private:
     void onRemoved();
     void onKeyboardActivate();
     void onKeyboardDeactivate();
+    // Asks the host to lift the display `dy` stage pixels (0: back down).
+    void lift(double dy);
     void onKeyDown(platform::KeyEvent& e);
     void labelHintButton();
     void clicInput();

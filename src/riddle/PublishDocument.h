@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,19 +8,29 @@
 
 #include <nlohmann/json.hpp>
 
-namespace game {
+namespace riddle {
 
-// The riddle as the game sends it to be published: an element `tolvo` with
-// category, subcategory, solution, language and drawing, one child a line.
+// The riddle as the game sends it to be published ("Main/put_tolvo") and the
+// server reads it: an element `tolvo` with category, subcategory, solution,
+// language and drawing, one child a line.
 struct PublishDocument {
+    // Longer documents are not read at all.
+    static constexpr std::size_t MAX_BYTES = 4u << 20;
+
     int category = 0;
     int subcategory = 0;
     std::string solution;
     std::string language;
-    std::string drawing;  // packed
+    std::string drawing;  // packed or plain
 
     // Seven lines joined by "\n", no declaration; values trimmed and escaped.
     std::string text() const;
+    // Reads a document and checks its form: whole-number ids, an answer of 1 to
+    // Limits::ANSWER_BYTES bytes of UTF-8 without control characters, a language
+    // code, and a drawing that unpacks to a valid drawing string. Which
+    // categories and languages exist is the server's to judge. On failure
+    // nullopt and `error` says why.
+    static std::optional<PublishDocument> parse(std::string_view xml, std::string& error);
 
     // Space, tab, CR and LF off both ends.
     static std::string_view trim(std::string_view s);
@@ -35,9 +46,9 @@ struct PublishDocument {
         std::int32_t id = 0;
         std::string share;
     };
-    // The id and share code of a result that counts as a success: errorcode 0,
-    // `data` with a whole-number id from 1 within 32 bits and a text share code.
+    // The id and share code of a successful result (its errorcode the caller's
+    // to check): `data` with a whole-number id from 1 within 32 bits and a text share code.
     static std::optional<Published> readResult(const nlohmann::json& result);
 };
 
-}  // namespace game
+}  // namespace riddle

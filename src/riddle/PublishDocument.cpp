@@ -1,16 +1,34 @@
-#include "game/sections/create/PublishDocument.h"
+#include "riddle/PublishDocument.h"
 
+#include <pugixml.hpp>
+
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/core/Utf8.h"
-#include "platform/net/RemotingConnection.h"
+#include "riddle/DrawingString.h"
+#include "riddle/Limits.h"
+#include "riddle/PackedDrawing.h"
 
-namespace game {
+namespace riddle {
 
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::optional<int> wholeNumber(std::string_view s) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool hasControl(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -55,8 +73,59 @@ std::string PublishDocument::text() const {
     return out;
 }
 
+std::optional<PublishDocument> PublishDocument::parse(std::string_view xml, std::string& error) {
+    if (xml.size() > MAX_BYTES) {
+        error = "document too large";
+        return std::nullopt;
+    }
+    pugi::xml_document doc;
+    auto parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        error = std::string("not XML: ") + parsed.description();
+        return std::nullopt;
+    }
+    auto root = doc.document_element();
+    if (std::string_view(root.name()) != "tolvo") {
+        error = "root element is not tolvo";
+        return std::nullopt;
+    }
+    auto text = [&](const char* name) { return std::string(trim(root.child(name).child_value())); };
+
+    PublishDocument d;
+    auto category = wholeNumber(text("category"));
+    auto subcategory = wholeNumber(text("subcategory"));
+    if (!category) {
+        error = "bad category";
+        return std::nullopt;
+    }
+    if (!subcategory) {
+        error = "bad subcategory for the category";
+        return std::nullopt;
+    }
+    d.category = *category;
+    d.subcategory = *subcategory;
+    d.solution = text("solution");
+    if (d.solution.empty() || d.solution.size() > Limits::ANSWER_BYTES || hasControl(d.solution) ||
+        !platform::utf8::isValid(d.solution)) {
+        error = "bad solution";
+        return std::nullopt;
+    }
+    d.language = text("language");
+    if (d.language.empty()) {
+        error = "unknown language";
+        return std::nullopt;
+    }
+    d.drawing = text("drawing");
+    const auto plain = PackedDrawing::unpack(d.drawing);
+    if (!plain || !DrawingString::isValid(*plain)) {
+        error = "bad drawing";
+        return std::nullopt;
+    }
+    return d;
+}
+
 std::optional<PublishDocument::Published> PublishDocument::readResult(const nlohmann::json& result) {
-    if (!result.is_object() || !platform::isSuccess(result)) return std::nullopt;
+    if (!result.is_object()) return std::nullopt;
     auto data = result.find("data");
     if (data == result.end() || !data->is_object()) return std::nullopt;
     auto id = data->find("id");
@@ -82,4 +151,4 @@ std::optional<PublishDocument::Published> PublishDocument::readResult(const nloh
     return p;
 }
 
-}  // namespace game
+}  // namespace riddle
