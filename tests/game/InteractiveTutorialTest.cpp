@@ -115,6 +115,20 @@ TEST_F(Bubble, PageShowsItsMarkupAndCentresTheText) {
     EXPECT_EQ(bubble->holder->y(), -std::floor(bubble->message->textHeight() / 2 + 0.5));
 }
 
+TEST_F(Bubble, TapsBeforeTheFirstPageTurnNothing) {
+    bubble->explain({"one", "two"}, calls.cb());
+    for (int i = 0; i < 3; ++i) tapBubble();
+    advance(150);
+    EXPECT_EQ(shown(), "one");
+    EXPECT_EQ(calls.n, 0);
+    tapBubble();
+    EXPECT_EQ(shown(), "two");
+    // The section it was lent to has gone: a late tap runs nothing of the step.
+    bubble->endLoan();
+    tapBubble();
+    EXPECT_EQ(calls.n, 0);
+}
+
 TEST_F(Bubble, CardGrowsAroundLongPagesAndStaysRoundForShortOnes) {
     auto cardHeight = [&](const std::string& page) {
         bubble->explain({page}, calls.cb());
