@@ -2,10 +2,16 @@
 // connection, call "Main/get_tolvos" (a 50-record reply) as fast as they can
 // for a few seconds. Prints calls/s, the median and 99th percentile latency
 // and the failed calls (an error, or a reply without its 50 records; each
-// reply is decoded after its latency is taken) at 4, 16 and 64 clients.
+// reply is decoded after its latency is taken) at 4, 16 and 64 clients. Then
+// one client's calls beside 2000 connections that trickle their requests a
+// byte at a time.
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -143,6 +149,74 @@ void BM_GetTolvosUnderLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetTolvosUnderLoad)->Arg(4)->Arg(16)->Arg(64)->ArgName("clients")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Connections from other loopback addresses (each holds 50, well within the
+// server's limit per address) sending half a request, then a byte every 100 ms.
+class Tricklers {
+public:
+    Tricklers(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in from{}, to{};
+            from.sin_family = to.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(i / 50));
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            to.sin_port = htons(static_cast<std::uint16_t>(port));
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+                ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+                ::close(fd);
+                continue;
+            }
+            const char part[] = "POST /php/fgateway.php HTTP/1.1\r\nHost: x\r\n";
+            ::send(fd, part, sizeof part - 1, MSG_NOSIGNAL);
+            fds_.push_back(fd);
+        }
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (int fd : fds_) ::send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~Tricklers() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    std::size_t count() const { return fds_.size(); }
+
+private:
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void BM_CallBesideTricklingConnections(benchmark::State& state) {
+    LoadServer server;
+    Tricklers slow(server.port(), static_cast<int>(state.range(0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // all accepted and trickling
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_read_timeout(10, 0);
+    const auto body = getTolvosRequest();
+    std::vector<double> latencies;
+    long failed = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto res = client.Post(riddle::RemoteMethods::GATEWAY_PATH, body, "application/x-amf");
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (!res || res->status != 200 || !fullReply(res->body)) ++failed;
+        latencies.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["tricklers"] = static_cast<double>(slow.count());
+    state.counters["failed"] = static_cast<double>(failed);
+    state.counters["p50_ms"] = percentile(latencies, 0.50);
+    state.counters["p99_ms"] = percentile(latencies, 0.99);
+    state.counters["max_ms"] = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+}
+BENCHMARK(BM_CallBesideTricklingConnections)->Arg(2000)->ArgName("tricklers")->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/ScreenMetrics.h"
+#include "riddle/DrawingString.h"
 #include "riddle/RemoteMethods.h"
 
 namespace snapshot {
@@ -91,20 +92,27 @@ void printMemory(const platform::HeadlessHost& host, const std::string& label) {
 }  // namespace
 
 bool riddleShot(const std::string& plainDrawing, const std::string& caption, const std::string& file) {
-    // Logical units at density 1: the card fills most of the picture.
-    platform::HeadlessHost host(400, 500, 120);
+    // Logical units at density 1: the card fills most of the picture's height, and the
+    // picture widens for every card past the first, so each of them shows.
+    const int cards = static_cast<int>(std::clamp<std::size_t>(riddle::DrawingString::splitCards(plainDrawing).size(), 1,
+                                                               riddle::DrawingString::MAX_CARDS));
+    const int width = 400 + (cards - 1) * 270;
+    platform::HeadlessHost host(width, 500, 120);
     auto player = std::make_shared<game::DrawTolvo>();
     host.stage().addChild(player);
-    player->setPosition(200, 220);
+    player->setPosition(width / 2.0, 220);
     player->setVerticalSpace(430);
     player->init(plainDrawing);
     host.advance(90000);
-    // The player fans its cards around its origin: centre the first one.
-    if (auto* card = player->card(0)) {
-        auto b = card->getBounds(&host.stage());
-        player->setPosition(player->x() + 200 - (b.x + b.width / 2), player->y() + 215 - (b.y + b.height / 2));
-    }
-    auto label = game::art::textField("caption", game::art::LABEL, 0, 458, 400, 34);
+    // The player fans its cards around its origin: centre them all.
+    platform::Rect all;
+    for (int i = 0; i < cards; ++i)
+        if (auto* card = player->card(i)) {
+            const auto b = card->getBounds(&host.stage());
+            all = i == 0 ? b : all.united(b);
+        }
+    if (all.width > 0) player->setPosition(player->x() + width / 2.0 - (all.x + all.width / 2), player->y() + 215 - (all.y + all.height / 2));
+    auto label = game::art::textField("caption", game::art::LABEL, 0, 458, width, 34);
     label->setText(caption);
     platform::TextFormat centred;
     centred.align = platform::TextAlign::Center;

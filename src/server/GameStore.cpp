@@ -35,6 +35,9 @@ CREATE TABLE IF NOT EXISTS tolvo (
 CREATE INDEX IF NOT EXISTS tolvo_pick ON tolvo (language, category, status);
 -- Served counts live apart from the riddle rows, so counting never rewrites a drawing.
 CREATE TABLE IF NOT EXISTS served_count (id INTEGER PRIMARY KEY, served INTEGER NOT NULL);
+-- The riddles published lately, by a digest of their content and the time (s).
+CREATE TABLE IF NOT EXISTS recent_publish (id INTEGER PRIMARY KEY, digest INTEGER NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS recent_publish_digest ON recent_publish (digest);
 )sql";
 
 constexpr char kShareAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -49,6 +52,21 @@ std::string newShareCode() {
     std::string code;
     for (int i = 0; i < 6; ++i) code += kShareAlphabet[pick(randomEngine())];
     return code;
+}
+
+// FNV-1a over what makes a riddle the same riddle.
+std::int64_t contentDigest(const PublishDocument& doc) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&h](std::string_view part) {
+        for (unsigned char c : part) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xFF) * 1099511628211ull;  // a byte no UTF-8 text holds, between the parts
+    };
+    add(doc.language);
+    add(std::to_string(doc.category));
+    add(std::to_string(doc.subcategory));
+    add(doc.solution);
+    add(doc.drawing);
+    return static_cast<std::int64_t>(h);
 }
 
 }  // namespace
@@ -174,7 +192,7 @@ nlohmann::json GameStore::counts() {
 }
 
 nlohmann::json GameStore::riddles(const std::string& language, int category, bool safeMode,
-                                  const std::vector<std::int64_t>& excluded, int limit) {
+                                  const std::vector<std::int64_t>& excluded, int limit, std::size_t maxBytes) {
     const std::unordered_set<std::int64_t> skip(excluded.begin(), excluded.end());
     nlohmann::json out = nlohmann::json::array();
     std::vector<std::int64_t> picked;
@@ -189,27 +207,34 @@ nlohmann::json GameStore::riddles(const std::string& language, int category, boo
             while (s->step())
                 if (auto id = s->integer(0); !skip.count(id)) ids.push_back(id);
         }
-        const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(limit, 0)));
+        const std::size_t wanted = static_cast<std::size_t>(std::max(limit, 0));
+        std::size_t bytes = 0, tooBig = 0;
         auto& random = randomEngine();
-        for (std::size_t i = 0; i < n; ++i) {
+        // Drawn one at a time, so a record over the budget makes room for another.
+        for (std::size_t i = 0; i < ids.size() && picked.size() < wanted && tooBig < wanted; ++i) {
             std::uniform_int_distribution<std::size_t> pick(i, ids.size() - 1);
             std::swap(ids[i], ids[pick(random)]);
-        }
-        ids.resize(n);
-        for (auto id : ids) {
+            const auto id = ids[i];
             auto s = c->use("SELECT category, subcategory, solution, share, status, drawing FROM tolvo WHERE id = ?1");
             s->bind(1, id);
             if (!s->step()) continue;
+            auto solution = s->text(2), share = s->text(3), status = s->text(4), drawing = s->text(5);
+            const std::size_t size = kRecordOverhead + solution.size() + share.size() + status.size() + drawing.size();
+            if (bytes + size > maxBytes) {
+                ++tooBig;
+                continue;
+            }
+            bytes += size;
             picked.push_back(id);
             // Member by member: an initializer list would copy every text, the drawing too.
             auto& record = out.emplace_back(nlohmann::json::object());
             record["id"] = id;
             record["category"] = s->integer(0);
             record["subcategory"] = s->integer(1);
-            record["solution"] = s->text(2);
-            record["share"] = s->text(3);
-            record["status"] = s->text(4);
-            record["drawing"] = s->text(5);
+            record["solution"] = std::move(solution);
+            record["share"] = std::move(share);
+            record["status"] = std::move(status);
+            record["drawing"] = std::move(drawing);
         }
         t.commit();
     }
@@ -234,12 +259,30 @@ std::optional<nlohmann::json> GameStore::creatorRecord(std::int64_t id) {
 }
 
 std::optional<GameStore::Published> GameStore::publish(const PublishDocument& doc) {
+    const auto digest = contentDigest(doc);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
     auto c = borrow();
     Transaction t(*c, "BEGIN IMMEDIATE");
-    auto published = insert(*c, doc.language, doc.category, doc.subcategory, doc.solution, "pending", doc.drawing);
-    if (published) t.commit();
+    c->use("DELETE FROM recent_publish WHERE at < ?1")->bind(1, now - kRepublishWindow.count()).run();
+    std::optional<Published> published;
+    {
+        // A Retry after a lost answer sends the same riddle again: it gets the first one's id and code.
+        auto same = c->use(
+            "SELECT t.id, t.share FROM recent_publish r JOIN tolvo t ON t.id = r.id WHERE r.digest = ?1 AND "
+            "t.language = ?2 AND t.category = ?3 AND t.subcategory = ?4 AND t.solution = ?5 AND t.drawing = ?6");
+        same->bind(1, digest).bind(2, doc.language).bind(3, doc.category).bind(4, doc.subcategory).bind(5, doc.solution).bind(6, doc.drawing);
+        if (same->step()) published = Published{same->integer(0), same->text(1)};
+    }
+    if (!published) {
+        published = insert(*c, doc.language, doc.category, doc.subcategory, doc.solution, "pending", doc.drawing);
+        if (!published) return std::nullopt;
+        c->use("INSERT INTO recent_publish (id, digest, at) VALUES (?1, ?2, ?3)")->bind(1, published->id).bind(2, digest).bind(3, now).run();
+    }
+    t.commit();
     return published;
 }
+
+void GameStore::setClock(WallClock clock) { clock_ = std::move(clock); }
 
 bool GameStore::count(std::int64_t id, Counter which) {
     const char* sql = which == Counter::Solved   ? "UPDATE tolvo SET solved = solved + 1 WHERE id = ?1"

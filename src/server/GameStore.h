@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,10 @@ public:
         std::string share;
     };
     static constexpr auto kServedFlushInterval = std::chrono::seconds(1);
+    // What a record takes in a reply besides its texts (names, numbers, framing), with room to spare.
+    static constexpr std::size_t kRecordOverhead = 128;
+    // A riddle published again within this is the first one.
+    static constexpr std::chrono::seconds kRepublishWindow = std::chrono::minutes(10);
 
     // Opens or creates the database and seeds a new one with the sample
     // riddles. Null and `error` set on failure.
@@ -45,17 +50,23 @@ public:
     nlohmann::json counts();
     // Up to `limit` riddle records of a language and category in random
     // order, leaving out the `excluded` ids and, in safe mode, all that are
-    // not accepted. Each one handed out counts as served.
+    // not accepted; their texts and kRecordOverhead each add up to at most
+    // `maxBytes` (big ones make room for fewer). Each one handed out counts as served.
     nlohmann::json riddles(const std::string& language, int category, bool safeMode,
-                           const std::vector<std::int64_t>& excluded, int limit);
+                           const std::vector<std::int64_t>& excluded, int limit, std::size_t maxBytes);
     // The creator record of a riddle.
     std::optional<nlohmann::json> creatorRecord(std::int64_t id);
-    // Stores a new riddle ("pending") with a new id and share code.
+    // Stores a new riddle ("pending") with a new id and share code; the same
+    // riddle (every field alike) published again within kRepublishWindow gets
+    // the first one's id and code and is not stored twice.
     std::optional<Published> publish(const PublishDocument& doc);
     // Adds one to a counter; false for an unknown id.
     bool count(std::int64_t id, Counter which);
     // Stores the served counts gathered so far.
     void storeServedCounts();
+    // The time publishes are stamped with (the system clock unless a test sets another).
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    void setClock(WallClock clock);
 
 private:
     class Lease;
@@ -69,6 +80,7 @@ private:
 
     const std::string file_;
     const std::size_t maxConnections_;
+    WallClock clock_ = [] { return std::chrono::system_clock::now(); };
     std::mutex poolMutex_;
     std::condition_variable poolFree_;
     std::vector<std::unique_ptr<StoreConnection>> idle_;

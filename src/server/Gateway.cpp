@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/net/amf/AmfLimits.h"
 #include "platform/net/amf/AmfPacket.h"
 #include "riddle/Arguments.h"
 #include "riddle/BatchRequest.h"
@@ -13,6 +14,8 @@
 namespace server {
 
 namespace amf = platform::amf;
+
+static_assert(Gateway::kBatchBytes * 2 <= amf::AmfLimits{}.maxBytes, "a batch must stay well under the game's reply cap");
 
 namespace {
 
@@ -63,7 +66,7 @@ Gateway::Outcome Gateway::invoke(const std::string& method, const nlohmann::json
             auto excluded = std::move(request->solved);
             excluded.insert(excluded.end(), request->reported.begin(), request->reported.end());
             return {true, success(store_.riddles(request->language, static_cast<int>(request->category), request->safeMode,
-                                                 excluded, kBatchSize))};
+                                                 excluded, kBatchSize, kBatchBytes))};
         }
 
         if (method == RemoteMethods::GET_MY_TOLVOS) {

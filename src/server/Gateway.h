@@ -20,6 +20,8 @@ class Gateway {
 public:
     static constexpr std::size_t kDefaultMaxBody = 1u << 20;
     static constexpr int kBatchSize = 50;  // riddles per "Main/get_tolvos"
+    // A batch's size at most, well under the game's 4 MiB reply cap: fewer riddles when they are big.
+    static constexpr std::size_t kBatchBytes = 2u << 20;
     static constexpr std::size_t kMaxIdList = riddle::BatchRequest::MAX_IDS;
 
     struct Reply {

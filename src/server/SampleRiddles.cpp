@@ -110,6 +110,19 @@ StrokeRecord turned(StrokeRecord s, double degrees, double cx, double cy) {
     return s;
 }
 
+// `card` made `k` times as big around (cx, cy), then moved by (dx, dy).
+Card placed(Card card, double k, double cx, double cy, double dx, double dy) {
+    for (auto& s : card)
+        for (auto& p : s.coords) p = unit(cx + (p.x - cx) * k + dx, cy + (p.y - cy) * k + dy);
+    return card;
+}
+
+// `card` turned by `degrees` around (cx, cy).
+Card turned(Card card, double degrees, double cx, double cy) {
+    for (auto& s : card) s = turned(std::move(s), degrees, cx, cy);
+    return card;
+}
+
 // A raindrop with its tip up.
 StrokeRecord drop(Colour c, double x, double y, double r) {
     StrokeRecord s = arc(c, x, y, r, r, -30, 210, 12);
@@ -120,20 +133,32 @@ StrokeRecord drop(Colour c, double x, double y, double r) {
 
 // --- places ---
 
+// Three cards: the open sea, sand rising from it, the island with its palm.
 Drawing island() {
-    return {{wave(Blue, -155, 155, 120, 10, 4), wave(Blue, -155, 155, 160, 10, 4),
-             arc(Yellow, 0, 110, 120, 45, 180, 360), line(Brown, {{15, 75}, {10, 10}, {0, -50}, {-15, -100}}),
-             arc(Green, -55, -85, 45, 30, 190, 340, 10), arc(Green, 25, -85, 45, 30, 200, 350, 10),
-             arc(Green, -45, -115, 35, 40, 250, 350, 8), arc(Green, 10, -120, 35, 40, 190, 290, 8),
-             disc(Orange, 115, -145, 25)}};
+    const Card sea{wave(Blue, -155, 155, 120, 10, 4), wave(Blue, -155, 155, 160, 10, 4), disc(Orange, 115, -145, 25)};
+    Card sand = sea;
+    sand.push_back(arc(Yellow, 0, 110, 120, 45, 180, 360));
+    Card palm = sand;
+    for (auto s : {line(Brown, {{15, 75}, {10, 10}, {0, -50}, {-15, -100}}), arc(Green, -55, -85, 45, 30, 190, 340, 10),
+                   arc(Green, 25, -85, 45, 30, 200, 350, 10), arc(Green, -45, -115, 35, 40, 250, 350, 8),
+                   arc(Green, 10, -120, 35, 40, 190, 290, 8)})
+        palm.push_back(s);
+    return {sea, sand, palm};
 }
 
+// Four cards: the mountain, its smoke, its fire, the lava running down.
 Drawing volcano() {
-    return {{line(Brown, {{-155, 160}, {-45, -60}, {45, -60}, {155, 160}}), line(Brown, {{-155, 160}, {155, 160}}),
-             line(Red, {{-45, -60}, {-60, 10}, {-40, 60}, {-55, 110}}), line(Red, {{45, -60}, {60, 0}, {45, 60}}),
-             line(Orange, {{-20, -70}, {-40, -120}}), line(Orange, {{0, -70}, {0, -130}}),
-             line(Orange, {{20, -70}, {40, -120}}), circle(Grey, -30, -150, 22), circle(Grey, 15, -165, 25),
-             circle(Grey, 60, -170, 20)}};
+    Card mountain{line(Brown, {{-155, 160}, {-45, -60}, {45, -60}, {155, 160}}), line(Brown, {{-155, 160}, {155, 160}})};
+    Card smoke = mountain;
+    for (auto s : {circle(Grey, -30, -150, 22), circle(Grey, 15, -165, 25), circle(Grey, 60, -170, 20)}) smoke.push_back(s);
+    Card fire = smoke;
+    for (auto s : {line(Orange, {{-20, -70}, {-40, -120}}), line(Orange, {{0, -70}, {0, -130}}),
+                   line(Orange, {{20, -70}, {40, -120}})})
+        fire.push_back(s);
+    Card lava = fire;
+    for (auto s : {line(Red, {{-45, -60}, {-60, 10}, {-40, 60}, {-55, 110}}), line(Red, {{45, -60}, {60, 0}, {45, 60}})})
+        lava.push_back(s);
+    return {mountain, smoke, fire, lava};
 }
 
 Drawing pyramid() {
@@ -222,16 +247,33 @@ Drawing northPole() {
 
 // --- entertainment ---
 
+// Four cards: the liner, the iceberg, the two meeting, the liner going down.
 Drawing titanic() {
-    return {{line(Black, {{-150, 40}, {150, 40}, {120, 100}, {-120, 100}, {-150, 40}}),
-             line(Orange, {{-60, 40}, {-60, -40}, {-30, -40}, {-30, 40}}), line(Orange, {{20, 40}, {20, -40}, {50, -40}, {50, 40}}),
-             circle(Black, -90, 70, 6), circle(Black, -50, 70, 6), circle(Black, -10, 70, 6), circle(Black, 30, 70, 6),
-             wave(Blue, -160, 160, 120, 8, 5)},
-            {line(LightBlue, {{-120, 120}, {-60, -80}, {-10, -20}, {40, -120}, {120, 120}}), wave(Blue, -160, 160, 130, 8, 5)}};
+    const Card ship{line(Black, {{-150, 40}, {150, 40}, {120, 100}, {-120, 100}, {-150, 40}}),
+                    line(Orange, {{-60, 40}, {-60, -40}, {-30, -40}, {-30, 40}}),
+                    line(Orange, {{20, 40}, {20, -40}, {50, -40}, {50, 40}}), circle(Black, -90, 70, 6),
+                    circle(Black, -50, 70, 6), circle(Black, -10, 70, 6), circle(Black, 30, 70, 6)};
+    const Card iceberg{line(LightBlue, {{-120, 120}, {-60, -80}, {-10, -20}, {40, -120}, {120, 120}})};
+    Card sailing = ship;
+    sailing.push_back(wave(Blue, -160, 160, 120, 8, 5));
+    Card alone = iceberg;
+    alone.push_back(wave(Blue, -160, 160, 130, 8, 5));
+    Card meeting = placed(ship, 0.55, 0, 100, -70, 10);
+    for (auto& s : placed(iceberg, 0.6, 0, 120, 95, -5)) meeting.push_back(s);
+    meeting.push_back(line(Red, {{30, 40}, {45, 60}, {35, 70}, {52, 88}}));
+    meeting.push_back(wave(Blue, -160, 160, 125, 8, 5));
+    // Bow first under the waves, the stern in the air.
+    Card sinking = turned(placed(ship, 0.8, 0, 70, 0, 20), 28, 0, 80);
+    for (auto s : {wave(Blue, -160, 160, 95, 8, 5), wave(Blue, -160, 160, 135, 8, 5), circle(LightBlue, 100, 60, 8),
+                   circle(LightBlue, 120, 35, 6), circle(LightBlue, 108, 12, 4)})
+        sinking.push_back(s);
+    return {sailing, alone, meeting, sinking};
 }
 
+// Three cards: a fin far off, the fin close by, the jaws.
 Drawing jaws() {
-    return {{line(Grey, {{-40, 60}, {10, -90}, {60, 60}}), wave(Blue, -160, 160, 60, 12, 4), wave(Blue, -160, 160, 110, 12, 4)},
+    return {{line(Grey, {{-110, 45}, {-95, 5}, {-80, 45}}), wave(Blue, -160, 160, 45, 6, 6), wave(Blue, -160, 160, 110, 12, 4)},
+            {line(Grey, {{-40, 60}, {10, -90}, {60, 60}}), wave(Blue, -160, 160, 60, 12, 4), wave(Blue, -160, 160, 110, 12, 4)},
             {arc(Grey, 0, 0, 140, 100, 0, 360, 28),
              line(Black, {{-110, -20}, {-90, 20}, {-70, -20}, {-50, 20}, {-30, -20}, {-10, 20}, {10, -20}, {30, 20},
                           {50, -20}, {70, 20}, {90, -20}, {110, 20}})}};
@@ -353,8 +395,15 @@ Drawing napoleon() {
              line(Yellow, {{60, 110}, {90, 95}})}};
 }
 
+// Three cards: the tree, a present, Santa himself.
 Drawing santa() {
-    return {{line(Red, {{-100, -40}, {20, -170}, {100, -40}, {-100, -40}}), disc(Silver, 25, -165, 18),
+    return {{line(Green, {{0, -170}, {-60, -90}, {-30, -90}, {-100, 0}, {-60, 0}, {-140, 110}, {140, 110}, {60, 0}, {100, 0},
+                          {30, -90}, {60, -90}, {0, -170}}),
+             block(Brown, -20, 112, 20, 160), star(Yellow, 0, -170, 22), disc(Red, -40, -40, 11), disc(Blue, 35, -20, 11),
+             disc(Red, 60, 70, 11), disc(Blue, -70, 80, 11), disc(Red, 5, 40, 11)},
+            {box(Red, -110, -40, 110, 140), box(Red, -125, -80, 125, -40), block(Yellow, -12, -80, 12, 140),
+             arc(Yellow, -35, -100, 35, 20, 0, 360, 14), arc(Yellow, 35, -100, 35, 20, 0, 360, 14)},
+            {line(Red, {{-100, -40}, {20, -170}, {100, -40}, {-100, -40}}), disc(Silver, 25, -165, 18),
              line(Silver, {{-105, -40}, {105, -40}}), arc(Skin, 0, 10, 80, 60, 0, 360, 20),
              arc(Silver, 0, 40, 100, 120, 0, 180, 20), line(Black, {{-30, 0}, {-20, 0}}), line(Black, {{20, 0}, {30, 0}}),
              disc(Red, 0, 25, 8)}};
@@ -429,12 +478,23 @@ Drawing cleopatra() {
              arc(Yellow, 0, 85, 60, 25, 0, 180, 10), arc(Blue, 0, 85, 75, 40, 0, 180, 10)}};
 }
 
+// Four cards: the forest, the feathered hat, the bow and arrow, the arrow in the bull's-eye.
 Drawing robinHood() {
-    return {{line(Green, {{-140, -40}, {-30, -140}, {60, -70}, {-140, -40}}), line(Red, {{-20, -120}, {40, -175}, {60, -150}}),
-             arc(Brown, 40, 60, 110, 110, 250, 470, 16), line(Black, {{3, -44}, {3, 164}}),
-             line(Brown, {{-140, 60}, {120, 60}}), line(Grey, {{120, 60}, {105, 48}, {135, 60}, {105, 72}, {120, 60}}),
-             line(Red, {{-140, 60}, {-155, 45}}), line(Red, {{-140, 60}, {-155, 75}}), line(Red, {{-125, 60}, {-140, 45}}),
-             line(Red, {{-125, 60}, {-140, 75}})}};
+    Card forest;
+    for (auto [x, h] : {P{-105, 200}, P{0, 250}, P{105, 220}}) {
+        forest.push_back(block(Brown, x - 8, 90, x + 8, 160));
+        forest.push_back(line(DarkGreen, {{x - 48, 95}, {x, 95 - h}, {x + 48, 95}, {x - 48, 95}}));
+    }
+    forest.push_back(line(Green, {{-160, 162}, {160, 162}}));
+    const Card hat{line(Green, {{-130, 60}, {10, -80}, {140, 30}, {-130, 60}}), line(Red, {{0, -60}, {-90, -160}, {-125, -125}})};
+    // Shooting to the left.
+    const Card bow{arc(Brown, -40, 0, 110, 150, 70, 290, 16), line(Black, {{-3, -142}, {-3, 142}}), line(Brown, {{140, 0}, {-150, 0}}),
+                   line(Grey, {{-150, 0}, {-135, -12}, {-165, 0}, {-135, 12}, {-150, 0}}), line(Red, {{140, 0}, {155, -15}}),
+                   line(Red, {{140, 0}, {155, 15}}), line(Red, {{125, 0}, {140, -15}}), line(Red, {{125, 0}, {140, 15}})};
+    Card target{circle(Red, 0, 0, 130), circle(Silver, 0, 0, 100), circle(Red, 0, 0, 70), circle(Silver, 0, 0, 40),
+                disc(Red, 0, 0, 15), line(Brown, {{0, 0}, {120, -110}}), line(Red, {{120, -110}, {115, -135}}),
+                line(Red, {{120, -110}, {145, -115}}), line(Red, {{108, -99}, {103, -124}}), line(Red, {{108, -99}, {133, -104}})};
+    return {forest, hat, bow, target};
 }
 
 struct Theme {

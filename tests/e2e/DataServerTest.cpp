@@ -23,6 +23,9 @@
 #include "platform/system/Analytics.h"
 #include "riddle/PackedDrawing.h"
 #include "riddle/RemoteMethods.h"
+#include "server/GameStore.h"
+#include "server/Gateway.h"
+#include "server/PublishDocument.h"
 #include "server/ServerProcess.h"
 #include "server/ServerTestUtil.h"
 
@@ -142,6 +145,44 @@ TEST_F(DataServerTest, ASolvedRiddleIsReportedAndLeftOutOfLaterRequests) {
     ASSERT_TRUE(pump([&] { return !reply.is_null(); }));
     ASSERT_TRUE(platform::isSuccess(reply)) << reply.dump();
     for (const auto& r : reply["data"]) EXPECT_NE(r["id"], id);
+}
+
+// Six riddles of about 760 KB in English category 1 (stored straight into
+// the server's database, as any big riddle the server once took): each
+// batch keeps within the server's budget, so the game's buffer still fills.
+TEST_F(DataServerTest, BigRiddlesStillLetTheBuffersFill) {
+    {
+        std::string error;
+        auto store = server::GameStore::open((serverDir.path() / "tolvo.sqlite").string(), error);
+        ASSERT_TRUE(store) << error;
+        for (unsigned i = 0; i < 6; ++i) {
+            server::PublishDocument d;
+            d.category = 1;
+            d.subcategory = 9;
+            d.solution = "Big " + std::to_string(i);
+            d.language = "en";
+            d.drawing = servertest::bigDrawing(760u << 10, i);
+            ASSERT_TRUE(store->publish(d));
+        }
+    }
+    // Every batch is measured on its way (as JSON text, no smaller than on the wire).
+    int batches = 0;
+    std::size_t largest = 0;
+    data->gateway = std::make_shared<e2e::RelayConnection>(
+        data->gateway, [&](const std::string& method, const json& r, const auto& onResult, const auto&) {
+            if (method == riddle::RemoteMethods::GET_TOLVOS && r.contains("data")) {
+                ++batches;
+                largest = std::max(largest, r["data"].dump().size());
+            }
+            onResult(r);
+        });
+    data->init(0);
+    ASSERT_TRUE(pump([&] { return buffersFull(); })) << "buffers loading: " << data->bufferingBuffers;
+    EXPECT_GE(batches, 3);
+    EXPECT_LE(largest, server::Gateway::kBatchBytes);
+    std::size_t bigOnes = 0;
+    for (const auto& r : data->buffers()[0]->buffer()) bigOnes += r.value("solution", std::string()).starts_with("Big ");
+    EXPECT_GT(bigOnes, 0u) << "the big riddles are served too";
 }
 
 }  // namespace

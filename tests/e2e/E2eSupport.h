@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "game/Data.h"
@@ -28,6 +30,16 @@ inline bool pumpUntil(const std::function<void()>& step, const std::function<boo
     return done();
 }
 
+// One call's answer (its result or its fault), `pump` running the clock until it comes.
+inline nlohmann::json answerOf(platform::RemotingConnection& connection, const std::string& method,
+                               const nlohmann::json& args, const std::function<bool(const std::function<bool()>&)>& pump) {
+    std::optional<nlohmann::json> answer;
+    connection.call(
+        method, args, nullptr, [&](const nlohmann::json& r) { answer = r; }, [&](const nlohmann::json& f) { answer = f; });
+    EXPECT_TRUE(pump([&] { return answer.has_value(); })) << method << " got no answer";
+    return answer.value_or(nlohmann::json());
+}
+
 // All three riddle buffers loaded and full.
 inline bool buffersFull(const game::Data& data) {
     if (data.buffers().size() != 3 || data.bufferingBuffers != 0) return false;
@@ -35,6 +47,29 @@ inline bool buffersFull(const game::Data& data) {
         if (b->unusedElements() < b->bufferSize()) return false;
     return true;
 }
+
+// The game's connection passed through, each answer shown to `onAnswer`
+// first, which hands it on (or not) itself.
+class RelayConnection : public platform::RemotingConnection {
+public:
+    using Answer = std::function<void(const std::string& method, const nlohmann::json& result, const Handler& onResult,
+                                      const Handler& onFault)>;
+
+    RelayConnection(std::shared_ptr<platform::RemotingConnection> inner, Answer onAnswer)
+        : inner_(std::move(inner)), onAnswer_(std::move(onAnswer)) {}
+    CallId call(const std::string& method, const nlohmann::json& args, const Object* owner, Handler onResult,
+                Handler onFault) override {
+        return inner_->call(
+            method, args, owner,
+            [this, method, onResult, onFault](const nlohmann::json& r) { onAnswer_(method, r, onResult, onFault); },
+            onFault);
+    }
+    std::size_t pendingCalls() const override { return inner_->pendingCalls(); }
+
+private:
+    std::shared_ptr<platform::RemotingConnection> inner_;
+    Answer onAnswer_;
+};
 
 // A test against the real tolvo-server in a folder of its own: the game's
 // files under a root of the test's, its analytics recorded and its gateway

@@ -53,10 +53,7 @@ protected:
     }
     // One call on the test's own connection, answered.
     json ask(const std::string& method, const json& args) {
-        std::optional<json> answer;
-        direct->call(method, args, nullptr, [&](const json& r) { answer = r; }, [&](const json& f) { answer = f; });
-        EXPECT_TRUE(pump([&] { return answer.has_value(); }));
-        return answer.value_or(json());
+        return e2e::answerOf(*direct, method, args, [&](const auto& done) { return pump(done); });
     }
     int publish(const std::string& solution, const std::string& drawing) {
         auto r = ask(RemoteMethods::PUT_TOLVO,

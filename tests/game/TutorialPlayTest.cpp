@@ -246,6 +246,43 @@ TEST_F(PlayTutorialTest, ADoneTutorialLeavesThePlaySectionAlone) {
     advance(1500);
     EXPECT_EQ(bubble(), nullptr);
     EXPECT_EQ(main->headerFilters->y(), 48);
+    // Nor does a solve bring the awards tour back.
+    answer(solution());
+    for (int t = 0; t < 4000; t += 100) {
+        EXPECT_EQ(bubble(), nullptr) << t;
+        advance(100);
+    }
+}
+
+TEST_F(PlayTutorialTest, TheFirstRiddlesPagesBelongToTheFirstStageOnly) {
+    play();
+    advance(1500);
+    ASSERT_TRUE(box().visible());
+    // The stage moves on before the drawing ends (another riddle solved it): no pages for this one.
+    progress().set("playProcess", 1);
+    for (int t = 0; t < 60000; t += 250) {
+        ASSERT_EQ(bubble(), nullptr) << t;
+        advance(250);
+    }
+    EXPECT_FALSE(off(box().bOk)) << "OK still comes on once drawn";
+}
+
+TEST_F(PlayTutorialTest, AHintBoughtJustBeforeASolveExplainsNothingOverTheResult) {
+    play();
+    pastFirstPages();
+    answer("zzzzzzzz");
+    ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
+    for (int i = 0; i < 4; ++i) tapBubble();
+    ASSERT_EQ(bubble(), nullptr);
+    ASSERT_TRUE(host->tap(*box().bHint));
+    // Solved before the hint's pages were due.
+    box().inputBox->setText(solution());
+    ASSERT_TRUE(host->tap(*box().bOk));
+    for (int t = 0; t < 1000; t += 50) {
+        EXPECT_FALSE(pages.showing("tutorialHint_1")) << t;
+        advance(50);
+    }
+    EXPECT_FALSE(progress().get("someHint").get<bool>());
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
             // Enough that a player does not meet the same few again and again.
             ASSERT_GE(r["data"].size(), 12u);
             std::set<std::string> solutions;
+            std::set<std::size_t> cardCounts;  // of the riddles safe mode serves too
             for (const auto& rec : r["data"]) {
                 std::set<std::string> keys;
                 for (auto it = rec.begin(); it != rec.end(); ++it) keys.insert(it.key());
@@ -114,6 +115,7 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                 EXPECT_TRUE(riddle::DrawingString::isValid(drawing)) << drawing;
                 const auto parts = partsOf(drawing);
                 EXPECT_TRUE(parts.cards >= 1 && parts.cards <= 4) << rec["solution"];
+                if (rec["status"] == "accepted") cardCounts.insert(parts.cards);
                 EXPECT_GE(parts.colours.size(), 2u) << rec["solution"];
                 for (auto [x, y] : parts.points) {
                     EXPECT_TRUE(x >= SampleRiddles::kMinX && x <= SampleRiddles::kMaxX && y >= SampleRiddles::kMinY &&
@@ -121,6 +123,8 @@ TEST_F(GatewayTest, NewDatabaseHoldsSampleRiddlesForEveryLanguageAndCategory) {
                         << x << "," << y;
                 }
             }
+            // A new player meets every way a riddle can be laid out.
+            EXPECT_EQ(cardCounts, (std::set<std::size_t>{1, 2, 3, 4}));
         }
     }
 }
@@ -143,6 +147,37 @@ TEST_F(GatewayTest, SafeModeAndExcludedIdsAreHonoured) {
     auto german = tolvos("de", 2, "n")["data"];
     for (const auto& r : german)
         for (const auto& a : all) EXPECT_NE(r["id"], a["id"]);
+}
+
+// Six riddles of about 760 KB would make every batch of their category 4.5 MB,
+// past the game's reply cap: a batch keeps within its budget, with fewer of them.
+TEST_F(GatewayTest, BigRiddlesMakeSmallerBatchesWithinTheBudget) {
+    const auto small = tolvos("en", 1, "n")["data"].size();
+    std::set<std::int64_t> big;
+    for (unsigned i = 0; i < 6; ++i) {
+        PublishDocument d;
+        d.category = 1;
+        d.subcategory = 9;
+        d.solution = "Big " + std::to_string(i);
+        d.language = "en";
+        d.drawing = servertest::bigDrawing(760u << 10, i);
+        auto published = store->publish(d);
+        ASSERT_TRUE(published);
+        big.insert(published->id);
+    }
+    const auto ask = request({{"Main/get_tolvos", json::array({"en", 1, "n", 0, json::array(), json::array(), json::array()})}});
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const auto reply = gateway->handle(std::string_view(reinterpret_cast<const char*>(ask.data()), ask.size()));
+        EXPECT_LE(reply.body.size(), Gateway::kBatchBytes);
+        const auto packet = platform::amf::decodePacket(
+            {reinterpret_cast<const std::uint8_t*>(reply.body.data()), reply.body.size()});
+        const auto& records = packet.messages.at(0).body["data"];
+        std::size_t bigOnes = 0;
+        for (const auto& r : records) bigOnes += big.count(r["id"].get<std::int64_t>());
+        EXPECT_GE(bigOnes, 1u);
+        EXPECT_EQ(records.size() - bigOnes, small) << "every small riddle still fits";
+    }
 }
 
 TEST_F(GatewayTest, PublishStoresAPendingRiddleWithItsCounters) {
@@ -186,6 +221,44 @@ TEST_F(GatewayTest, PublishStoresAPendingRiddleWithItsCounters) {
     auto other = publish(publishDocument("1", "9", "Big Ben", "en", kDrawing));
     auto r2 = call("Main/get_my_tolvos", json::array({json::array({other})}))["data"].at(0);
     EXPECT_NE(r2["share"], rec["share"]);
+}
+
+// A Retry after a lost answer sends the riddle the server stored already: it
+// gets the first one's id and share code, and nothing is stored twice.
+TEST_F(GatewayTest, TheSameRiddlePublishedAgainSoonIsTheFirstOne) {
+    const auto doc = publishDocument("1", "9", "Lighthouse", "en", pack(kDrawing));
+    const auto first = call("Main/put_tolvo", json::array({doc}));
+    ASSERT_EQ(first["errorcode"], 0) << first.dump();
+    const auto stored = [&] { return call("Main/init", json::array())["data"]["en"].get<int>(); };
+    const int count = stored();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(call("Main/put_tolvo", json::array({doc}))["data"], first["data"]);
+    EXPECT_EQ(stored(), count);
+
+    // A riddle that differs in anything is another one.
+    struct Case {
+        const char* what;
+        std::string doc;
+    } others[] = {
+        {"another answer", publishDocument("1", "9", "Lighthouses", "en", pack(kDrawing))},
+        {"another drawing", publishDocument("1", "9", "Lighthouse", "en", pack(std::string(kDrawing) + ":5,5"))},
+        {"another subcategory", publishDocument("1", "4", "Lighthouse", "en", pack(kDrawing))},
+        {"another language", publishDocument("1", "9", "Lighthouse", "es", pack(kDrawing))},
+    };
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(call("Main/put_tolvo", json::array({c.doc}))["data"]["id"], first["data"]["id"]);
+    }
+
+    // Still the same after a restart within the window; a new riddle once it has passed.
+    gateway.reset();
+    store.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(call("Main/put_tolvo", json::array({doc}))["data"], first["data"]);
+    const auto later = std::chrono::system_clock::now() + GameStore::kRepublishWindow + std::chrono::seconds(5);
+    store->setClock([later] { return later; });
+    const auto again = call("Main/put_tolvo", json::array({doc}))["data"];
+    EXPECT_NE(again["id"], first["data"]["id"]);
+    EXPECT_NE(again["share"], first["data"]["share"]);
 }
 
 TEST_F(GatewayTest, BadPublishDocumentsAreRefused) {

@@ -67,34 +67,6 @@ protected:
     std::shared_ptr<AmfRemotingConnection> conn;
 };
 
-// Connections that send their request headers a byte at a time, every few
-// tenths of a second, and never finish them.
-class Tricklers {
-public:
-    Tricklers(int port, int count) {
-        for (int i = 0; i < count; ++i)
-            if (int fd = servertest::openPartialRequest(port); fd >= 0) fds_.push_back(fd);
-        thread_ = std::thread([this] {
-            const std::string header = "X-Slow: yes\r\n";
-            for (std::size_t k = 0; !stop_; ++k) {
-                for (int fd : fds_) ::send(fd, &header[k % header.size()], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-        });
-    }
-    ~Tricklers() {
-        stop_ = true;
-        thread_.join();
-        for (int fd : fds_) ::close(fd);
-    }
-    std::size_t count() const { return fds_.size(); }
-
-private:
-    std::vector<int> fds_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 }  // namespace
 
 TEST_F(ServerIntegrationTest, ListensOnLoopbackOnly) { EXPECT_EQ(server->banner().rfind("listening on 127.0.0.1:", 0), 0u); }
@@ -219,7 +191,7 @@ TEST_F(ServerIntegrationTest, TricklingClientsStarveNoOneAndDoNotHoldUpAStop) {
         if (!server) {
             ASSERT_NO_FATAL_FAILURE(start());
         }
-        Tricklers slow(server->port(), 40);
+        servertest::Tricklers slow(server->port(), 40);
         ASSERT_EQ(slow.count(), 40u);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them accepted and trickling
         for (int category = 1; category <= 3; ++category) {

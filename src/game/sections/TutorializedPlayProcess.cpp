@@ -169,7 +169,6 @@ void TutorializedPlayProcess::nextFromSolved() {
 
 void TutorializedPlayProcess::dispose() {
     giveBack();
-    tweens().killDelayedCallsTo(this, &TutorializedPlayProcess::hintTutorialStep0);
     PlayProcess::dispose();
 }
 
