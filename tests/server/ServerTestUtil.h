@@ -106,8 +106,10 @@ inline std::string bigDrawing(std::size_t bytes, unsigned seed) {
     std::uint32_t state = seed * 2654435761u + 1;
     while (out.size() < bytes) {
         state = state * 1664525u + 1013904223u;
-        out += ":" + std::to_string(static_cast<int>(state >> 8) % 400 - 200) + "," +
-               std::to_string(static_cast<int>(state >> 20) % 400 - 200);
+        out.append(":")
+            .append(std::to_string(static_cast<int>(state >> 8) % 400 - 200))
+            .append(",")
+            .append(std::to_string(static_cast<int>(state >> 20) % 400 - 200));
     }
     return out;
 }
