@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,23 +50,6 @@ constexpr int kHeights[] = {480, 640, 700, 720, 800, 1024, 1280};
 
 // Half a pixel of rounding either way is no fault.
 constexpr double kSlack = 0.5;
-// The sizes players meet: each preset's screen in both orientations, and the
-// desktop windows the game was seen in. There every rule holds without exception.
-bool isPlayersSize(const Density& d, int w, int h) {
-    if ((w == d.width && h == d.height) || (w == d.height && h == d.width)) return true;
-    return d.dpi == 160 && ((w == 1000 && h == 700) || (w == 1280 && h == 800));
-}
-
-// Faults still open at the other sizes of the sweep: in the drawing step, the
-// pile's tilted cards over the drawing card, the done button or the what-next
-// panel on squarish windows, and the drawing card past the bottom on very large
-// ones; in play, the result panel over the card row on wide short windows.
-// TOLVO_SWEEP_ALL=1 reports them too.
-bool knownOpen(const std::string& fault) {
-    for (const char* part : {"createProcess/step2/", "drawTolvo/card0 "})
-        if (fault.find(part) != std::string::npos) return true;
-    return false;
-}
 
 // The smallest side, in layout units, a screen is laid out for.
 constexpr int kMinUnits = 480;
@@ -276,10 +259,7 @@ protected:
                 // The game lays out down to the small phone's width on either side.
                 if (main->currentWidth < kMinUnits || main->currentHeight < kMinUnits) continue;
                 advance(800);
-                const bool strict = isPlayersSize(d, w, h);
-                for (auto& f : faults())
-                    if (strict || !knownOpen(f) || std::getenv("TOLVO_SWEEP_ALL"))
-                        ADD_FAILURE() << d.name << " " << screen << " at " << w << "x" << h << ": " << f;
+                for (auto& f : faults()) ADD_FAILURE() << d.name << " " << screen << " at " << w << "x" << h << ": " << f;
             }
         host->resize(w0, h0);
         advance(800);

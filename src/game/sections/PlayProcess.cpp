@@ -168,9 +168,16 @@ void PlayProcess::setScreenSize2(int width, int height) {
     };
     const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_, true);
     solveBox->placeHint();
-    cardsTop_ = -height / 2.0 + 140;
+    cardsTop_ = -height / 2.0 + CARD_ROW_TOP;
     panelTop_ = solveBoxPos.y + sb.y;
 
+    // On a wide, short window the result panel is laid out lower (and so wider)
+    // to leave the card row its room rather than cover it.
+    if (width > height) {
+        const int room = static_cast<int>(height - CARD_ROW_TOP - MIN_CARD_ROOM - RESULT_MARGIN);
+        if (room > 0 && solved->getBounds(solved.get()).height * solved->scaleY() > room)
+            solved->setScreenSize(width, room);
+    }
     const auto sd = dock(*solved, solvedPos, solvedSlide_, false);
     resultTop_ = solvedPos.y + sd.y;
     fitCardRow();

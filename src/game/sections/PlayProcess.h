@@ -127,6 +127,10 @@ private:
     void fitCardRow();
     static constexpr double HINT_GAP = 6;
     static constexpr double MIN_CARD_ROOM = 100;
+    // Below the header and the filters: where the card row starts.
+    static constexpr double CARD_ROW_TOP = 140;
+    // Most the result panel stands above the bottom edge when docked.
+    static constexpr double RESULT_MARGIN = 20;
     double cardsTop_ = 0;
     double panelTop_ = 0;
     double resultTop_ = 0;

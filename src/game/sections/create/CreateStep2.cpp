@@ -49,9 +49,12 @@ constexpr double PORTRAIT_PITCH = 60;
 constexpr double CARD_REACH = 82;
 constexpr double H1 = art::cardart::HEIGHT;
 // Standing upright the card keeps this far from the top (the header and the
-// create bar under it) and from the bottom (the pile's band).
+// create bar under it) and from the bottom: above the pile's tilted cards and
+// the done button, which reach up out of the band.
 constexpr double PORTRAIT_TOP = 136;
-constexpr double PORTRAIT_BOTTOM = 118;
+constexpr double PORTRAIT_BOTTOM = 146;
+// Lying on its side the what-next panel keeps this far from the bottom.
+constexpr double LANDSCAPE_BOTTOM = 10;
 // Units between undo, the palette's button and add; on a wide screen the
 // column starts this far from the top (the header and the create bar).
 constexpr double COLUMN_GAP = 10;
@@ -623,6 +626,9 @@ void CreateStep2::setScreenSize(int width, int height) {
     const double pileLeft = hw - art::create::PILE_BAND_RIGHT - art::create::PILE_BAND_WIDTH;
     const double column = std::max(bAdd->width(), bUndo->width()) + 16;
     if (!verticalProportion) scale = std::min(scale, (pileLeft - column + hw - 10) / W1);
+    // The card's shadow hangs below its face: that too stays on the screen.
+    const double below = cardToDraw->getBounds(cardToDraw).bottom();
+    if (!verticalProportion && below > 0) scale = std::min(scale, (hh - 60) / below);
     scale = std::max(scale, 0.05);
     cardToDraw->setScale(scale);
     const double w = W1 * scale, h = H1 * scale;
@@ -688,8 +694,21 @@ void CreateStep2::setScreenSize(int width, int height) {
     }
     drawHere->setPosition(sx, sy);
     drawHere->setScale(0.8 * scale);
-    afterCard->setPosition(verticalProportion ? 0 : -55, sy);
-    afterCard->setScale(1);
+    // The what-next panel covers the card, never the pile or its done button:
+    // smaller where the room between the bars and the pile is short.
+    {
+        const auto ab = afterCard->getBounds(afterCard);
+        const double left = -hw + 10, right = verticalProportion ? hw - 10 : pileLeft - 10;
+        const double top = -hh + (verticalProportion ? PORTRAIT_TOP : LANDSCAPE_TOP);
+        const double bottom = hh - (verticalProportion ? PORTRAIT_BOTTOM : LANDSCAPE_BOTTOM);
+        const double k = ab.width > 0 && ab.height > 0
+                             ? std::clamp(std::min((right - left) / ab.width, (bottom - top) / ab.height), 0.05, 1.0)
+                             : 1.0;
+        auto keep = [](double v, double low, double high) { return std::max(low, std::min(v, high)); };
+        afterCard->setScale(k);
+        afterCard->setPosition(keep(verticalProportion ? 0 : -55, left - ab.left() * k, right - ab.right() * k),
+                               keep(sy, top - ab.top() * k, bottom - ab.bottom() * k));
+    }
     updateDoneCards(false);
     art::create::drawCover(swatchesCover->graphics(), width, height);
 }
