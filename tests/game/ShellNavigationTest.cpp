@@ -28,6 +28,7 @@
 #include "platform/input/KeyEvent.h"
 #include "platform/input/SoftKeyboard.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/system/Alert.h"
 #include "platform/system/AppLifecycle.h"
 #include "platform/text/TextField.h"
 
@@ -226,6 +227,26 @@ TEST_F(ShellNavigationTest, BackKeyWithNoSectionQuitsOnlyFromTheLanguageScreen) 
     advance(2100);
     EXPECT_FALSE(host->back());
     EXPECT_TRUE(platform::AppLifecycle::main().quitRequested());
+}
+
+// An alert on the stage takes the back key: it closes, and the screen under it stays.
+TEST_F(ShellNavigationTest, BackKeyClosesAnAlertAndNothingUnderIt) {
+    enterGame();
+    go("stats");
+    auto alert = std::make_shared<platform::StageAlert>(host->stagePtr());
+    platform::Alert::install(alert);
+    platform::Alert::showAlert("Copied.", "Tolvo!");
+    ASSERT_NE(alert->showing(), nullptr);
+    EXPECT_FALSE(host->back());
+    advance(1700);
+    EXPECT_EQ(alert->showing(), nullptr);
+    EXPECT_EQ(main->currSection, "stats");
+    EXPECT_FALSE(platform::AppLifecycle::main().quitRequested());
+    // Then the key goes back a screen again.
+    EXPECT_FALSE(host->back());
+    advance(1700);
+    EXPECT_EQ(main->currSection, "mainMenu");
+    platform::Alert::install(nullptr);
 }
 
 TEST_F(ShellNavigationTest, BackKeyBeforeTheFirstChoiceIsThePlatforms) {

@@ -8,6 +8,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/input/KeyEvent.h"
+#include "platform/system/Capabilities.h"
 #include "platform/text/TextField.h"
 #include "platform/system/Alert.h"
 #include "platform/system/AppLifecycle.h"
@@ -162,6 +164,47 @@ TEST(StageAlertTest, OnTheStageOneAtATimeWhileTheLoopGoesOn) {
     EXPECT_TRUE(Alert::showAlert("Unseen", "Tolvo!"));
     EXPECT_EQ(alert->showing(), nullptr);
     EXPECT_TRUE(trace.contains("[alert] Tolvo!: Unseen"));
+    Alert::install(nullptr);
+}
+
+// The back key belongs to the alert while it shows: it closes it as its button
+// does, and neither the screen under it nor the platform sees the key. The keys
+// go back where they were when the last alert closes.
+TEST(StageAlertTest, TheBackKeyClosesItAndGoesNoFurther) {
+    HeadlessHost host(400, 300);
+    Capabilities::setHasBackKey(true);
+    AppLifecycle::main().reset();
+    auto game = std::make_shared<Sprite>();
+    host.stage().addChild(game);
+    auto field = std::make_shared<TextField>();
+    field->setType(TextFieldType::Input);
+    game->addChild(field);
+    host.stage().setFocus(field.get());
+    int seen = 0;
+    host.stage().addListener(KeyEvent::KEY_DOWN, Callback::keyed(game.get(), game.get(), [&] { ++seen; }));
+    StageAlert::setLook(plainLook);
+    auto alert = std::make_shared<StageAlert>(host.stagePtr());
+    Alert::install(alert);
+    Alert::showAlert("First", "Tolvo!");
+    Alert::showAlert("Second", "Tolvo!");
+
+    EXPECT_FALSE(host.back()) << "taken: the platform's own action does not run";
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(shownText(*alert), "Tolvo!: Second");
+    host.resize(300, 500);  // built again: the new layer has the keys
+    EXPECT_FALSE(host.back());
+    EXPECT_EQ(alert->showing(), nullptr);
+    EXPECT_EQ(seen, 0);
+    EXPECT_FALSE(AppLifecycle::main().quitRequested());
+    EXPECT_EQ(host.stage().focus(), field.get());
+
+    // With no alert the key goes on as before.
+    EXPECT_TRUE(host.back());
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(AppLifecycle::main().quitRequested());
+    AppLifecycle::main().reset();
+    Capabilities::reset();
+    StageAlert::setLook(nullptr);
     Alert::install(nullptr);
 }
 

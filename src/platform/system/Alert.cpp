@@ -7,6 +7,7 @@
 #include "platform/core/Utf8.h"
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
+#include "platform/input/KeyEvent.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/system/ServiceSlot.h"
 
@@ -25,6 +26,7 @@ StageAlert::Look& look() {
 
 const char kResizeKey = 0;
 const char kButtonKey = 0;
+const char kBackKey = 0;
 
 void eachNamed(Container& c, std::string_view prefix, const std::function<void(DisplayObject&)>& f) {
     for (auto& child : c.children()) {
@@ -87,12 +89,26 @@ void StageAlert::layOut() {
     layer_ = fresh;
     take(layer_.get());
     s->addChild(layer_);
+    // Keys go to the alert, not to the screen under it; the focus comes back when the last one closes.
+    if (DisplayObject* f = s->focus(); f && f->stage() == s.get() && !layer_->contains(f))
+        focusBefore_ = WeakRef(f);
+    s->setFocus(layer_.get());
 }
 
 void StageAlert::take(Container* layer) {
     eachNamed(*layer, BUTTON_PREFIX, [this](DisplayObject& b) {
         b.addListener(PointerEvent::CLICK, Callback::keyed(this, &kButtonKey, [this] { close(); }));
     });
+    // The back key closes it as its button does, and goes no further.
+    auto back = [this](Event& e) {
+        auto* k = dynamic_cast<KeyEvent*>(&e);
+        if (!k || k->keyCode() != Keyboard::BACK) return;
+        e.stopPropagation();
+        e.preventDefault();
+        if (e.type() == KeyEvent::KEY_DOWN) close();
+    };
+    layer->addListener(KeyEvent::KEY_DOWN, Callback::keyedEvent(this, &kBackKey, back));
+    layer->addListener(KeyEvent::KEY_UP, Callback::keyedEvent(this, &kBackKey, back));
 }
 
 void StageAlert::drop() {
@@ -106,6 +122,14 @@ void StageAlert::close() {
     drop();
     if (!queue_.empty()) queue_.pop_front();
     present();
+    if (layer_) return;
+    auto s = stage_.lock();
+    auto before = focusBefore_.pin();
+    focusBefore_ = {};
+    auto* f = dynamic_cast<DisplayObject*>(before.get());
+    if (!s) return;
+    if (DisplayObject* now = s->focus(); !now || now->stage() != s.get())
+        s->setFocus(f && f->stage() == s.get() ? f : nullptr);
 }
 
 }  // namespace platform

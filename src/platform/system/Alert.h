@@ -57,7 +57,8 @@ private:
 // wait their turn), while the loop goes on: frames, timers and the system
 // clipboard keep running behind them. The application gives the look
 // (setLook): a layer over the whole stage, in stage pixels, whose descendants
-// named BUTTON_PREFIX + index ("alertButton0", ...) close it. Every alert is
+// named BUTTON_PREFIX + index ("alertButton0", ...) close it, and so does
+// the back key, which (like every key) goes to the alert while it shows. Every alert is
 // also written to the trace; without a look that is all it does.
 class StageAlert : public Alert, public Object {
 public:
@@ -95,6 +96,7 @@ private:
     std::weak_ptr<Stage> stage_;
     std::deque<Notice> queue_;  // the first one is on screen while layer_ is
     std::shared_ptr<Container> layer_;
+    WeakRef focusBefore_;  // what had the keys before the first alert took them
 };
 
 }  // namespace platform
