@@ -12,6 +12,7 @@
 
 #include "DataFixture.h"
 #include "ShellFixture.h"
+#include "game/Copies.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/CustomComboBox.h"
 #include "game/header/BotonesHeader.h"
@@ -22,11 +23,14 @@
 #include "game/sections/create/CreateStep2.h"
 #include "game/sections/create/CreateStep3.h"
 #include "game/sections/play/Filters.h"
+#include "game/sections/play/NoHintPoints.h"
+#include "game/sections/play/NoTolvo.h"
 #include "game/sections/play/SolveBox.h"
 #include "game/sections/play/Solved.h"
 #include "platform/display/Stage.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/PointerInput.h"
+#include "platform/system/Alert.h"
 #include "platform/text/TextField.h"
 #include "riddle/RemoteMethods.h"
 
@@ -165,14 +169,17 @@ protected:
         host.reset();
     }
 
-    // Boots the game at a preset's density and enters it in the preset's language.
+    // Boots the game at a preset's density, sweeps the language screen and enters
+    // the game in the preset's language.
     void boot(const Density& d) {
         if (host) host->stage().removeChildren();
         main.reset();
         game::Data::data.reset();
         if (host) game::Data::connectionFactory = savedFactory;
         startHost(d.width, d.height, d.dpi);
-        enterGame(d.lan);
+        startToLanguageScreen();
+        sweep("language screen", d);
+        chooseLanguage(d.lan);
         feedRiddles();
     }
 
@@ -243,6 +250,9 @@ protected:
                 const auto* a = taps[i]->object;
                 const auto* b = taps[j]->object;
                 if (isAncestor(a, b) || isAncestor(b, a)) continue;
+                // A pop-up stands above the screen (the riddle goes on under the
+                // no-hint-points one): where they meet, the tap is the pop-up's.
+                if (onPopUpLayer(*a) != onPopUpLayer(*b)) continue;
                 if (overlap(*a, taps[i]->rect, *b, taps[j]->rect))
                     out.push_back("overlap: " + pathOf(*a) + " " + str(taps[i]->rect) + " and " + pathOf(*b) + " " +
                                   str(taps[j]->rect));
@@ -265,8 +275,11 @@ protected:
         advance(800);
     }
 
-    // Whether the object hangs on the display root above the screens (a pop-up, the tutorial's bubble).
+    // Whether the object hangs on the display root above the screens (a pop-up, the tutorial's bubble)
+    // or on the stage's alert, which is modal.
     bool onPopUpLayer(const DisplayObject& o) const {
+        for (const DisplayObject* a = &o; a; a = a->parent())
+            if (a->parent() == &host->stage() && a->name() == platform::StageAlert::LAYER_NAME) return true;
         const DisplayObject* top = &o;
         while (top->parent() && top->parent() != main.get()) top = top->parent();
         return top->parent() == main.get() && top != main->contentsHolder.get() && top != main->headerHolder.get() &&
@@ -283,6 +296,15 @@ TEST_F(LayoutSweepTest, EveryScreenFitsEverySize) {
         SCOPED_TRACE(d.name);
         boot(d);
         sweep("main menu", d);
+        {
+            auto alert = std::make_shared<platform::StageAlert>(host->stagePtr());
+            platform::Alert::install(alert);
+            platform::Alert::showAlert(game::Copies::getCopy("copiedToClipboard"), "Tolvo!");
+            ASSERT_NE(alert->showing(), nullptr);
+            sweep("alert", d);
+            alert->close();
+            platform::Alert::install(nullptr);
+        }
 
         ASSERT_TRUE(host->tap(*headerMenu().getChildByName("btMas")));
         advance(800);
@@ -297,12 +319,19 @@ TEST_F(LayoutSweepTest, EveryScreenFitsEverySize) {
         }
 
         go("playProcess");
+        auto& play = *main->playProcess;
         advance(3000);
         feedRiddles();
         advance(6000);
-        auto& play = *main->playProcess;
         ASSERT_TRUE(play.solveBox->visible());
         sweep("play: answer panel", d);
+        game::Data::data->setHintPoints(0);
+        ASSERT_TRUE(host->tap(*play.solveBox->bHint));
+        advance(800);
+        ASSERT_NE(play.noHintPoints->parent(), nullptr);
+        sweep("play: no hint points", d);
+        ASSERT_TRUE(host->tap(*play.noHintPoints->getChildByName("bClose")));
+        advance(800);
         ASSERT_TRUE(host->tap(*main->headerFilters));
         advance(600);
         ASSERT_TRUE(main->headerFilters->isOpen());
@@ -319,6 +348,14 @@ TEST_F(LayoutSweepTest, EveryScreenFitsEverySize) {
         advance(4000);
         ASSERT_TRUE(play.solved->visible());
         sweep("play: result panel", d);
+        // With no category ticked the next riddle cannot come: the error panel.
+        const auto filters = game::Data::data->filterArray();
+        game::Data::data->setFilterArray({false, false, false});
+        ASSERT_TRUE(host->tap(*play.solved->bNext));
+        advance(3000);
+        ASSERT_TRUE(play.noTolvo->visible());
+        sweep("play: no riddle", d);
+        game::Data::data->setFilterArray(filters);
 
         go("createProcess");
         sweep("create: step 1", d);
