@@ -12,6 +12,11 @@
 
 #include "DataFixture.h"
 #include "ShellFixture.h"
+#include "TutorialPages.h"
+#include "game/InteractiveTutorial.h"
+#include "game/sections/TutorializedMainMenu.h"
+#include "game/sections/TutorializedPlayProcess.h"
+#include "game/sections/main/OptionsInMain.h"
 #include "game/Copies.h"
 #include "game/frontend/Background.h"
 #include "game/frontend/CustomComboBox.h"
@@ -54,6 +59,9 @@ constexpr int kHeights[] = {480, 640, 700, 720, 800, 1024, 1280};
 
 // Half a pixel of rounding either way is no fault.
 constexpr double kSlack = 0.5;
+
+// Time for the tutorial's bubble to wait and fly to its place after a resize.
+constexpr double kBubbleSettle = 1400;
 
 // The smallest side, in layout units, a screen is laid out for.
 constexpr int kMinUnits = 480;
@@ -260,19 +268,20 @@ protected:
         return out;
     }
 
-    // Lays the current screen out at every size and checks it; back to the preset's size after.
-    void sweep(const std::string& screen, const Density& d) {
+    // Lays the current screen out at every size and checks it once it has settled
+    // (the tutorial's bubble flies to its new place); back to the preset's size after.
+    void sweep(const std::string& screen, const Density& d, double settleMs = 800) {
         const int w0 = static_cast<int>(host->stage().stageWidth()), h0 = static_cast<int>(host->stage().stageHeight());
         for (int w : kWidths)
             for (int h : kHeights) {
                 host->resize(w, h);
                 // The game lays out down to the small phone's width on either side.
                 if (main->currentWidth < kMinUnits || main->currentHeight < kMinUnits) continue;
-                advance(800);
+                advance(settleMs);
                 for (auto& f : faults()) ADD_FAILURE() << d.name << " " << screen << " at " << w << "x" << h << ": " << f;
             }
         host->resize(w0, h0);
-        advance(800);
+        advance(settleMs);
     }
 
     // Whether the object hangs on the display root above the screens (a pop-up, the tutorial's bubble)
@@ -390,6 +399,51 @@ TEST_F(LayoutSweepTest, EveryScreenFitsEverySize) {
         sweep("create: step 3", d);
         go("mainMenu");
     }
+}
+
+// The tutorial's pages on each preset, at every size: the bubble stays whole on
+// the screen (the German "Tipps kaufst du ..." page once ran past the right edge
+// of the small phone) and the screen under it keeps every rule.
+TEST_F(LayoutSweepTest, EveryTutorialPageFitsEverySize) {
+    for (const auto& d : kDensities) {
+        SCOPED_TRACE(d.name);
+        tutorialDone = false;
+        boot(d);
+        auto menuBubble = [&] { return main->mainMenu->tutorial.get(); };
+        TutorialPages welcome{host.get(), menuBubble, [this](double ms) { advance(ms); }};
+        for (const char* key : {"tutorialMain1", "tutorialMain2", "tutorialMain3"}) {
+            ASSERT_TRUE(welcome.until(key, 3000));
+            advance(1100);
+            sweep(std::string("welcome: ") + key, d, kBubbleSettle);
+            if (!menuBubble()->eventMode()) welcome.tap();
+        }
+        ASSERT_TRUE(host->tap(*main->mainMenu->options->getChildByName("bPlay")));
+        advance(3000);
+
+        auto& play = *main->playProcess;
+        TutorialPages pages{host.get(), [&] { return play.tutorial.get(); }, [this](double ms) { advance(ms); }};
+        auto page = [&](const char* key, bool tapOn) {
+            ASSERT_TRUE(pages.until(key, 20000));
+            advance(1100);
+            sweep(std::string("play tutorial: ") + key, d, kBubbleSettle);
+            if (tapOn) pages.tap();
+        };
+        page("tutorialPlay1_1", true);
+        pages.tap();
+        advance(300);
+        ASSERT_TRUE(host->tap(*play.solveBox->inputBox));
+        play.solveBox->inputBox->setText("zzzzzzzz");
+        ASSERT_TRUE(host->tap(*play.solveBox->bOk));
+        page("tutorialFail_1", false);
+        for (int i = 0; i < 4; ++i) pages.tap();
+        ASSERT_EQ(play.tutorial.get(), nullptr);
+        ASSERT_TRUE(host->tap(*play.solveBox->bHint));
+        page("tutorialHint_1", true);
+        pages.tap();
+        page("tutorialHint_3", true);
+        go("mainMenu");
+    }
+    tutorialDone = true;
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ void PlayProcess::setScreenSize2(int width, int height) {
     };
     const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_, true);
     solveBox->placeHint();
+    solveBox->placeMatchBox();
     cardsTop_ = -height / 2.0 + CARD_ROW_TOP;
     panelTop_ = solveBoxPos.y + sb.y;
 

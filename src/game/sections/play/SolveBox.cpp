@@ -221,6 +221,22 @@ void SolveBox::clicOk() {
     if (Stage* s = stage()) s->setFocus(nullptr);
 }
 
+void SolveBox::fadeMatchBox() {
+    const double okY = bOk ? bOk->y() : 0;
+    tweens().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 20) * scaleY()}, {Prop::Alpha, 0}},
+                 {.ease = platform::Ease::CubicIn, .delay = 3});
+}
+
+void SolveBox::placeMatchBox() {
+    if (!matchBox || !matchBox->parent() || matchBox->alpha() <= 0) return;
+    // Still showing when the panel moved: shown again beside its OK button.
+    const double okX = bOk ? bOk->x() : 0, okY = bOk ? bOk->y() : 0;
+    tweens().killTweensOf(matchBox.get());
+    matchBox->setPosition(x() + (okX + 41) * scaleX(), y() + (okY - 40) * scaleY());
+    matchBox->setAlpha(1);
+    fadeMatchBox();
+}
+
 void SolveBox::check() {
     Stage* s = stage();
     if (s && bOk) s->setFocus(bOk);
@@ -249,8 +265,7 @@ void SolveBox::check() {
             p->addChild(matchBox);
             tweens().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 40) * scaleY()}, {Prop::Alpha, 1}},
                                {.ease = platform::Ease::CubicOut});
-            tweens().to(matchBox, 0.5, {{Prop::Y, y() + (okY - 20) * scaleY()}, {Prop::Alpha, 0}},
-                               {.ease = platform::Ease::CubicIn, .delay = 3});
+            fadeMatchBox();
         }
         playBad();
         if (auto* sp = space()) sp->gotoAndStop(2);

@@ -67,6 +67,8 @@ public:
 
     void setScreenSize(int width, int height) override;
     virtual void placeHint();
+    // Puts the match percentage, while it shows, back beside the OK button (after a resize).
+    void placeMatchBox();
     // Prepares the panel for the current riddle.
     virtual void init();
     // The drawing has been replayed to its end.
@@ -93,6 +95,7 @@ protected:
     platform::Rect backgroundBounds() const;
 
 private:
+    void fadeMatchBox();
     void onAdded();
     void onRemoved();
     void onKeyboardActivate();
