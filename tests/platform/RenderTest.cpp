@@ -741,6 +741,79 @@ TEST_F(RenderTest, MovingTextIsDrawnFromAFewScalesAndSharpAtRest) {
     EXPECT_EQ(r.stats().textPictures, rested);
 }
 
+// A shape that keeps turning and sliding by fractions (the hand that follows
+// the pen) is drawn exactly on the first frame of its move, from its raster
+// after that, and exactly again once it rests; new content shows at once,
+// and inside a kept picture it is always drawn exactly.
+std::shared_ptr<Shape> wavyHand() {
+    auto s = std::make_shared<Shape>();
+    auto& g = s->graphics();
+    g.beginFill(0x3060C0);
+    g.drawCircle(0, 0, 18);
+    g.endFill();
+    g.lineStyle(4, 0xC03020);
+    g.moveTo(-20, 10);
+    for (int i = 0; i < 8; ++i) g.lineTo(-20 + i * 6, 10 + (i % 2) * 6);
+    return s;
+}
+
+TEST_F(RenderTest, MovingShapeIsDrawnFromItsRasterAndExactAtRest) {
+    Stage s(120, 120);
+    Renderer r;
+    auto hand = wavyHand();
+    hand->setPosition(60, 60);
+    s.addChild(hand);
+    renderFrame(r, s);
+    auto move = [&](int i) {
+        hand->setPosition(60 + 0.37 * i, 60 - 0.21 * i);
+        hand->setRotation(3.0 * i);
+    };
+    move(1);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "the first frame of a move";
+    EXPECT_EQ(r.stats().vectorTransforms, 0u);
+    for (int i = 2; i <= 10; ++i) {
+        move(i);
+        Frame f = renderFrame(r, s);
+        EXPECT_LE(f.countDifferent(referenceFrame(s), 80), 40) << "step " << i;
+    }
+    EXPECT_GE(r.stats().vectorTransforms, 8u) << "moving: from its raster";
+    const auto moving = r.stats().vectorTransforms;
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "at rest";
+    EXPECT_EQ(renderFrame(r, s).maxDifference(referenceFrame(s)), 0) << "still at rest";
+    EXPECT_EQ(r.stats().vectorTransforms, moving);
+
+    // Redrawn while it moves: the new look shows at once.
+    for (int i = 11; i <= 13; ++i) {
+        move(i);
+        renderFrame(r, s);
+    }
+    move(14);
+    hand->graphics().clear();
+    hand->graphics().beginFill(0x20A040);
+    hand->graphics().drawRect(-15, -15, 30, 30);
+    hand->graphics().lineStyle(2, 0);
+    hand->graphics().moveTo(-15, 0);
+    for (int i = 0; i < 8; ++i) hand->graphics().lineTo(-15 + i * 4, (i % 2) * 4);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "redrawn while moving";
+
+    // Turning inside a cached container: the container's picture is drawn
+    // again each frame, and keeps exact pixels.
+    auto holder = std::make_shared<Sprite>();
+    auto inner = wavyHand();
+    holder->addChild(inner);
+    holder->setCacheAsBitmap(true);
+    holder->setPosition(30, 30);
+    s.addChild(holder);
+    const auto before = r.stats().vectorTransforms;
+    for (int i = 1; i <= 6; ++i) {
+        inner->setRotation(4.0 * i);
+        inner->setX(0.3 * i);
+        EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "in a cached picture, step " << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "rested";
+    EXPECT_EQ(r.stats().vectorTransforms, before);
+}
+
 TEST_F(RenderTest, ContentBeyondTheViewComesIntoView) {
     // Content far wider than the stage, cached while partly out of view, then
     // moved by whole pixels so that what was out of view comes in.

@@ -196,6 +196,7 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     fc.cr = cr.get();
     fc.clip = e.cache.area;
     fc.flatten = true;
+    fc.kept = true;
     fc.pins = &e.pins;
     std::size_t waiting = e.waiting.size();
     fc.provisional = &e.waiting;
