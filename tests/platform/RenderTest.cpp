@@ -949,6 +949,48 @@ TEST_F(SettledChildrenTest, FlattenedStrokesLookLikeStrokesDrawnOneByOne) {
     expectMatchesReference("the card faded");
 }
 
+// A drawing replayed a few strokes a frame, the last one growing: the
+// strokes added since the last frame, and the one that grew then, are drawn
+// straight into the layer, not each into a raster of its own first; the
+// growing one stays live, and a stroke that changes after joining the layer
+// shows at once.
+TEST_F(SettledChildrenTest, StrokesAddedOnTopJoinTheLayerAtOnce) {
+    auto wavy = [&](int i) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().lineStyle(3, nextColor, 1, CapsStyle::Round, JointStyle::Round);
+        nextColor = (nextColor * 7 + 0x135713) & 0xFFFFFF;
+        s->graphics().moveTo(2, i % 17 * 5);
+        for (int p = 1; p < 10; ++p) s->graphics().lineTo(2 + p * 9, i % 17 * 5 + (p % 2) * 4);
+        return static_cast<Shape*>(card->addChild(s));
+    };
+    for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
+    Shape* growing = nullptr;
+    for (int frame = 0; frame < 6; ++frame) {
+        const auto before = renderer.stats();
+        if (growing) {
+            // The stroke drawn last frame goes on (in a new piece, so an append is exact).
+            growing->graphics().moveTo(87, 3 + frame * 12);
+            growing->graphics().lineTo(88, 9 + frame * 12);
+        }
+        for (int k = 0; k < 4; ++k) growing = wavy(frame * 4 + k);
+        growing->graphics().lineTo(50, 50);
+        SCOPED_TRACE(frame);
+        expectMatchesReference("strokes added, the top one growing");
+        const auto& after = renderer.stats();
+        EXPECT_EQ(after.layerExtends, before.layerExtends + 1) << "the added strokes join the layer";
+        EXPECT_LE(after.vectorBuilds, before.vectorBuilds + 1) << "only the top stroke has a raster of its own";
+        EXPECT_EQ(after.layerBuilds, before.layerBuilds) << "the growing stroke stays out: the layer is only added to";
+    }
+    // A stroke that joined the layer grows after all.
+    auto* below = static_cast<Shape*>(card->getChildAt(card->numChildren() - 2));
+    below->graphics().lineTo(0, 90);
+    expectMatchesReference("a stroke in the layer grew");
+    wavy(99);
+    expectMatchesReference("one more on top");
+    card->removeChildAt(card->numChildren() - 2);
+    expectMatchesReference("a stroke just flattened removed");
+}
+
 TEST_F(SettledChildrenTest, ChildrenThatCannotBeFlattenedStayInOrder) {
     // A multiply stroke and a masked stroke in the middle: what lies above them stays above.
     card->getChildAt(12)->setBlendMode(BlendMode::Multiply);
