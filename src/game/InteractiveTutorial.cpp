@@ -1,5 +1,7 @@
 #include "game/InteractiveTutorial.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "game/art/TutorialArt.h"
@@ -170,6 +172,16 @@ void InteractiveTutorial::showPage(const std::string& page) {
     showMarkup(*message, wrap(page));
     if (holder) holder->setY(-std::floor(message->textHeight() / 2 + 0.5));
     if (background) art::tutorial::fitCard(*background, message->textHeight());
+    // A longer page may need the bubble moved; one on its way is kept whole where it arrives.
+    if (!tweens().active(moveId_)) keepWhole();
+}
+
+void InteractiveTutorial::keepWhole() {
+    const Point now{x(), y()};
+    const Point kept = keptOnScreen(now);
+    if (kept.x == now.x && kept.y == now.y) return;
+    if (arrow && target()) arrow->setPosition(arrow->x() - (kept.x - now.x), arrow->y() - (kept.y - now.y));
+    setPosition(kept.x, kept.y);
 }
 
 std::string InteractiveTutorial::wrap(const std::string& page) {
@@ -236,6 +248,13 @@ void InteractiveTutorial::place() {
         const double a = std::isnan(angle) ? getAngleRadians(d, c) : angle;
         dest = {double(truncated(offx + c.x - DISTANCE * std::cos(a))),
                 double(truncated(offy + c.y - DISTANCE * std::sin(a)))};
+        // The fingertip touches the target's edge, leaving its caption to be read.
+        if (auto* hand = arrow ? arrow->getChildByName("hand") : nullptr; hand && space && t->stage() == space->stage()) {
+            const auto b = t->getBounds(space);
+            const double cx = std::abs(std::cos(a)), sy = std::abs(std::sin(a));
+            const double inside = std::min(cx > 1e-9 ? b.width / 2 / cx : 1e9, sy > 1e-9 ? b.height / 2 / sy : 1e9);
+            hand->setX(std::clamp(DISTANCE - inside + EDGE_TOUCH, art::tutorial::TRACK_END, art::tutorial::FINGERTIP));
+        }
         if (arrow)
             tweens().to(arrow, TURN_TIME, {{Prop::Rotation, a * 180 / M_PI}},
                          {.ease = Ease::QuadOut,
@@ -245,11 +264,28 @@ void InteractiveTutorial::place() {
     } else if (arrow) {
         arrow->setVisible(false);
     }
+    // The bubble stays whole on the screen; the arrow's pivot keeps its place,
+    // so its hand still reaches the target.
+    const Point kept = keptOnScreen(dest);
+    if (arrow && target()) arrow->setPosition(-offx - (kept.x - dest.x), -offy - (kept.y - dest.y));
+    dest = kept;
     const Point control = platform::Random::main().next() < 0.5 ? Point{dest.x, y()} : Point{x(), dest.y};
     // Only the last move runs; the shrink, if any, goes on.
     tweens().kill(moveId_);
     moveId_ = tweens().to(this, MOVE_TIME, {{Prop::X, dest.x}, {Prop::Y, dest.y}},
-                           {.ease = Ease::QuadOut, .bezier = control});
+                           {.ease = Ease::QuadOut, .bezier = control, .onComplete = Callback(this, &InteractiveTutorial::keepWhole)});
+}
+
+Point InteractiveTutorial::keptOnScreen(Point p) const {
+    if (!background) return p;
+    const auto b = background->getBounds(this);
+    const double sx = scaleX(), sy = scaleY();
+    auto keep = [](double at, double low, double high, double room) {
+        // Too big for the room: centred on it.
+        if (high - low > room - 2 * SCREEN_MARGIN) return room / 2 - (low + high) / 2;
+        return std::clamp(at, SCREEN_MARGIN - low, room - SCREEN_MARGIN - high);
+    };
+    return {keep(p.x, b.left() * sx, b.right() * sx, currentWidth), keep(p.y, b.top() * sy, b.bottom() * sy, currentHeight)};
 }
 
 void InteractiveTutorial::updateArrow() {

@@ -30,6 +30,10 @@ public:
     static constexpr int WRAP = 22;
     // How far the bubble stays back from the middle of its target.
     static constexpr double DISTANCE = 210;
+    // How far the fingertip reaches past the edge of the target it points at.
+    static constexpr double EDGE_TOUCH = 6;
+    // Units kept free between the bubble and the screen's edges.
+    static constexpr double SCREEN_MARGIN = 6;
 
     InteractiveTutorial();
     ~InteractiveTutorial() override;
@@ -85,6 +89,10 @@ private:
     void init();
     void delayedInit();
     void updateArrow();
+    // Where the bubble's origin goes for it to lie whole on the screen, as near to `p` as it can.
+    platform::Point keptOnScreen(platform::Point p) const;
+    // Moves the bubble at rest to lie whole on the screen, its arrow's pivot kept.
+    void keepWhole();
     void tutorialRemoved();
     void onRemoved();
     void showPage(const std::string& page);

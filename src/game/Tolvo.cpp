@@ -657,11 +657,12 @@ void Tolvo::showTrophy() {
         bg->setHeight(name->textHeight() + 90);
     }
     fitTrophyBanner();
+    const double top = trophyBannerTop();
     awardsLayer->setVisible(true);
     awardsLayer->setBlendMode(platform::BlendMode::Layer);
     awardsLayer->setAlpha(0);
-    awardsLayer->setY(54);
-    tweens().to(awardsLayer, 0.3, {{Prop::Y, 64}, {Prop::Alpha, 1}},
+    awardsLayer->setY(top - TROPHY_DROP);
+    tweens().to(awardsLayer, 0.3, {{Prop::Y, top}, {Prop::Alpha, 1}},
                  {.ease = Ease::CubicOut, .overwrite = true, .onComplete = Callback(this, &Tolvo::trophyShown)});
 }
 
@@ -674,8 +675,16 @@ void Tolvo::fitTrophyBanner() {
     awardsLayer->setScale(wide > room && room > 0 ? room / wide : 1);
 }
 
+double Tolvo::trophyBannerTop() const {
+    // Under the header, and under an extra bar that is down or coming, so it hides none of their words.
+    double top = 64;
+    for (auto* bar : {static_cast<LiquidComponent*>(headerFilters.get()), static_cast<LiquidComponent*>(headerCreate.get())})
+        if (bar && bar->y() > 0) top = std::max(top, bar->y() + unmaskedHeight(*bar) + 6);
+    return top;
+}
+
 void Tolvo::trophyShown() {
-    tweens().to(awardsLayer, 0.3, {{Prop::Y, 54}, {Prop::Alpha, 0}},
+    tweens().to(awardsLayer, 0.3, {{Prop::Y, awardsLayer->y() - TROPHY_DROP}, {Prop::Alpha, 0}},
                  {.ease = Ease::CubicIn, .delay = 3, .overwrite = true, .onComplete = Callback(this, &Tolvo::hideTrophy)});
 }
 

@@ -161,6 +161,9 @@ private:
     void hideTrophy();
     void trophyShown();
     void fitTrophyBanner();
+    // Where the banner rests; it comes down to there by TROPHY_DROP and goes back up by as much.
+    double trophyBannerTop() const;
+    static constexpr double TROPHY_DROP = 10;
     void onKeyDown(platform::KeyEvent& e);
     void onKeyUp(platform::KeyEvent& e);
     bool backKeyForUs(const platform::KeyEvent& e) const;

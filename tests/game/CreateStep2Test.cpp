@@ -48,8 +48,28 @@ TEST_F(CreateStep2Test, TheSurfaceStandsAtScaleOneHere) {
     auto step = drawingStep();
     EXPECT_DOUBLE_EQ(step->cardToDraw->scaleX(), 1);
     const Point p = onCard(*step, 0, 0);
-    EXPECT_DOUBLE_EQ(p.x, W / 2.0);
+    // Left of the middle, so undo and add stand between the card and the pile.
+    EXPECT_DOUBLE_EQ(p.x, W / 2.0 + step->cardToDraw->x());
+    EXPECT_LE(step->cardToDraw->x() + game::art::cardart::WIDTH / 2, step->bAdd->getBounds(step.get()).left());
     EXPECT_DOUBLE_EQ(p.y, H / 2.0 + 60);
+}
+
+// On a wide screen undo and add stand in a column of their own, clear of the
+// card and of the pile's done button (at 1280 x 800 done once covered add).
+TEST_F(CreateStep2Test, UndoAddAndDoneNeverCoverEachOtherOrTheCard) {
+    auto step = drawingStep();
+    for (auto [w, h] : {std::pair{960, 600}, {750, 525}, {1200, 700}, {800, 480}, {1440, 900}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        step->setScreenSize(w, h);
+        const auto card = step->cardToDraw->getBounds(step.get());
+        const auto add = step->bAdd->getBounds(step.get()), undo = step->bUndo->getBounds(step.get());
+        const auto done = step->bDone->getBounds(step.get());
+        for (const auto& b : {add, undo}) {
+            EXPECT_GE(b.left(), card.right());
+            EXPECT_LE(b.right(), done.left());
+        }
+        EXPECT_GE(card.left(), -w / 2.0);
+    }
 }
 
 TEST_F(CreateStep2Test, CaptureOnTheSurface) {

@@ -154,6 +154,8 @@ struct PlaceCase {
     int offx, offy;
     double angle;
     double x, y, rotation;
+    // Where the bubble goes instead when that place would cut it at an edge.
+    double keptX = std::nan(""), keptY = std::nan("");
 };
 
 TEST_F(Bubble, PlacementWorkedExamples) {
@@ -162,7 +164,8 @@ TEST_F(Bubble, PlacementWorkedExamples) {
         {"no target", nan, nan, 0, 0, nan, 400, 240, nan},
         {"no target, offsets", nan, nan, 125, -30, nan, 525, 210, nan},
         {"computed angle", 600, 400, 0, 0, nan, 436, 268, 38.66},
-        {"fixed angle", 300, 300, -40, -105, M_PI / 4, 111, 46, 45},
+        // (111, 46) would cut the card at the top left corner.
+        {"fixed angle", 300, 300, -40, -105, M_PI / 4, 111, 46, 45, 169, 78},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,16 +176,85 @@ TEST_F(Bubble, PlacementWorkedExamples) {
         }
         bubble->explain({"page"}, calls.cb(), t.get(), "", c.offx, c.offy, c.angle);
         advance(1700);
-        EXPECT_NEAR(bubble->x(), c.x, 1e-9);
-        EXPECT_NEAR(bubble->y(), c.y, 1e-9);
+        EXPECT_NEAR(bubble->x(), std::isnan(c.keptX) ? c.x : c.keptX, 1e-9);
+        EXPECT_NEAR(bubble->y(), std::isnan(c.keptY) ? c.y : c.keptY, 1e-9);
         EXPECT_EQ(bubble->arrow->visible(), t != nullptr);
         if (t) {
             EXPECT_NEAR(bubble->arrow->rotation(), c.rotation, 0.01);
             // The arrow's hand is where the unshifted bubble would point from.
-            EXPECT_EQ(bubble->arrow->x(), -c.offx);
-            EXPECT_EQ(bubble->arrow->y(), -c.offy);
+            EXPECT_EQ(bubble->x() + bubble->arrow->x(), c.x - c.offx);
+            EXPECT_EQ(bubble->y() + bubble->arrow->y(), c.y - c.offy);
             root->removeChild(t.get());
         }
+    }
+}
+
+// A bubble that would run past an edge (a target near it, a long page) is
+// kept whole on the screen; its arrow still turns about the same point, so the
+// hand reaches the target.
+TEST_F(Bubble, StaysWholeOnTheScreenWithItsHandOnTheTarget) {
+    struct Case {
+        const char* name;
+        double tx, ty, angle;
+    };
+    const Case cases[] = {
+        {"past the right edge", 760, 240, M_PI},
+        {"past the left edge", 40, 240, 0},
+        {"past the top", 400, 30, M_PI / 2},
+        {"past the bottom", 400, 450, -M_PI / 2},
+    };
+    const std::string page = words({9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = square(c.tx - 20, c.ty - 10, 40, 20, "target");
+        root->addChildAt(t, 0);
+        bubble->explain({page}, calls.cb(), t.get(), "", 0, 0, c.angle);
+        advance(1700);
+        const auto b = bubble->background->getBounds(&host->stage());
+        EXPECT_GE(b.left(), 0);
+        EXPECT_LE(b.right(), 800);
+        EXPECT_GE(b.top(), 0);
+        EXPECT_LE(b.bottom(), 480);
+        const auto pivot = bubble->arrow->localToGlobal({0, 0});
+        EXPECT_NEAR(pivot.x, std::trunc(c.tx - InteractiveTutorial::DISTANCE * std::cos(c.angle)), 1);
+        EXPECT_NEAR(pivot.y, std::trunc(c.ty - InteractiveTutorial::DISTANCE * std::sin(c.angle)), 1);
+        root->removeChild(t.get());
+    }
+}
+
+// A longer page on a later turn grows the card; the bubble moves to stay whole.
+TEST_F(Bubble, ALongerPageKeepsTheBubbleWhole) {
+    const std::string longPage = words({9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8, 6, 9, 7, 5, 8});
+    bubble->explain({"short", longPage}, calls.cb(), nullptr, "", 0, 190);
+    advance(1700);
+    ASSERT_EQ(shown(), "short");
+    tapBubble();
+    advance(100);
+    ASSERT_NE(shown(), "short");
+    const auto b = bubble->background->getBounds(&host->stage());
+    EXPECT_GE(b.top(), 0);
+    EXPECT_LE(b.bottom(), 480);
+}
+
+// The fingertip touches the target's edge instead of its middle, so the hand
+// leaves a button's caption to be read (it covered the N of NEXT); a button's
+// edge seen from these angles lies within the hand's reach out of the card.
+TEST_F(Bubble, TheFingertipTouchesTheTargetsEdge) {
+    for (double deg : {30.0, 90.0, 135.0, -60.0}) {
+        SCOPED_TRACE(deg);
+        auto t = square(320, 215, 160, 50, "target");
+        root->addChildAt(t, 0);
+        bubble->explain({"page"}, calls.cb(), t.get(), "", 0, 0, deg * M_PI / 180);
+        advance(1700);
+        const auto tip = bubble->arrow->getChildByName("hand")->localToGlobal({0, 0});
+        const auto b = t->getBounds(&host->stage());
+        EXPECT_GE(tip.x, b.left() - 1e-6);
+        EXPECT_LE(tip.x, b.right() + 1e-6);
+        EXPECT_GE(tip.y, b.top() - 1e-6);
+        EXPECT_LE(tip.y, b.bottom() + 1e-6);
+        const double depth = std::min({tip.x - b.left(), b.right() - tip.x, tip.y - b.top(), b.bottom() - tip.y});
+        EXPECT_LE(depth, InteractiveTutorial::EDGE_TOUCH + 1) << "no deeper into the target than a touch";
+        root->removeChild(t.get());
     }
 }
 

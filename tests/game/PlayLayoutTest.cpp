@@ -5,6 +5,7 @@
 
 #include "DataFixture.h"
 #include "game/frontend/LiquidComponent.h"
+#include "game/frontend/MultiLanguageButton.h"
 #include "game/sections/PlayProcess.h"
 #include "game/sections/play/DrawTolvo.h"
 #include "game/sections/play/Filters.h"
@@ -51,6 +52,15 @@ protected:
         data->setFilterArray({true, false, false});
         ++made_;
     }
+    // The section alone on the host's stage, centred as the main class places it.
+    static std::shared_ptr<PlayProcess> playOn(platform::HeadlessHost& host) {
+        auto root = std::make_shared<game::LiquidComponent>();
+        host.stage().addChild(root);
+        auto section = std::make_shared<PlayProcess>();
+        root->addChild(section);
+        section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+        return section;
+    }
     int made_ = 0;
 };
 
@@ -62,11 +72,7 @@ TEST_F(PlayLayoutTest, TheCardRowFitsThePlayAreaAtEveryPreset) {
             SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(n) + " cards");
             riddlesOf(n);
             platform::HeadlessHost host(p.w, p.h, p.dpi);
-            auto root = std::make_shared<game::LiquidComponent>();
-            host.stage().addChild(root);
-            auto section = std::make_shared<PlayProcess>();
-            root->addChild(section);
-            section->setPosition(section->currentWidth / 2.0, section->currentHeight / 2.0);
+            auto section = playOn(host);
             for (int t = 0; t < 20000 && section->drawTolvo->currCard() < n; t += 50) host.advance(50);
             host.advance(800);  // the last card's move into the row
             ASSERT_EQ(section->drawTolvo->currCard(), n);
@@ -85,6 +91,49 @@ TEST_F(PlayLayoutTest, TheCardRowFitsThePlayAreaAtEveryPreset) {
             platform::Tweener::main().killAll();
             game::Data::data.reset();
         }
+    }
+}
+
+// The hint button hangs past the answer panel's left end; it stays on the
+// screen however the panel is centred (at 1000 x 700 it was cut by the edge).
+TEST_F(PlayLayoutTest, TheAnswerPanelsHintButtonStaysOnTheScreen) {
+    riddlesOf(1);
+    for (const auto& p : {Preset{"window", 1000, 700, 160}, kPresets[0], kPresets[1], kPresets[2]}) {
+        SCOPED_TRACE(p.name);
+        platform::HeadlessHost host(p.w, p.h, p.dpi);
+        auto section = playOn(host);
+        host.advance(4000);
+        ASSERT_TRUE(section->solveBox->visible());
+        const auto hint = section->solveBox->bHint->getBounds(&host.stage());
+        EXPECT_GE(hint.left(), 0);
+        EXPECT_LE(hint.right(), p.w);
+        EXPECT_LE(hint.bottom(), p.h);
+        section.reset();
+        platform::Tweener::main().killAll();
+    }
+}
+
+// While a hint shows, its bubble above the answer panel takes its share of the
+// room: the card stands above it (on the small phone it lay over the card's
+// bottom strip), and the next riddle has the whole room again.
+TEST_F(PlayLayoutTest, TheCardStandsAboveTheHintBubble) {
+    for (const auto& p : kPresets) {
+        SCOPED_TRACE(p.name);
+        riddlesOf(1);
+        platform::HeadlessHost host(p.w, p.h, p.dpi);
+        auto section = playOn(host);
+        host.advance(6000);
+        game::Data::data->setHintPoints(100);
+        ASSERT_TRUE(host.tap(*section->solveBox->bHint));
+        host.advance(1500);
+        auto& bubble = *section->solveBox->hintBox;
+        ASSERT_TRUE(bubble.visible());
+        const auto card = section->drawTolvo->card(0)->getBounds(&host.stage());
+        EXPECT_LE(card.bottom(), bubble.getBounds(&host.stage()).top() + 1);
+        EXPECT_GE(card.top(), 0);
+        section.reset();
+        platform::Tweener::main().killAll();
+        game::Data::data.reset();
     }
 }
 

@@ -117,6 +117,29 @@ TEST_F(PlayerScreensTest, BackgroundArrowsWrapBothWays) {
     EXPECT_EQ(textOf(o, "bgNumber"), "2");
 }
 
+// Each settings label reads level with its control (they once sat some 15 px above).
+TEST_F(PlayerScreensTest, SettingsLabelsStandLevelWithTheirControls) {
+    for (int lan : {0, 4}) {
+        SCOPED_TRACE(lan);
+        startHost(1280, 800, 160);
+        enterGame(lan);
+        go("userOptions");
+        auto& o = *main->userOptions;
+        const char* controls[] = {"btnAudio", "bReset", "bRight"};
+        for (int i = 0; i < 3; ++i) {
+            auto* label = o.child<platform::TextField>("userOptions" + std::to_string(i));
+            ASSERT_NE(label, nullptr);
+            const auto c = o.getChildByName(controls[i])->getBounds(&host->stage());
+            const double textMiddle = label->localToGlobal({0, platform::TextField::GUTTER + label->textHeight() / 2}).y;
+            EXPECT_NEAR(textMiddle, c.y + c.height / 2, 3) << controls[i];
+        }
+        host->stage().removeChildren();
+        main.reset();
+        game::Data::data.reset();
+        game::Data::connectionFactory = savedFactory;
+    }
+}
+
 TEST_F(PlayerScreensTest, SoundSwitchAndACloseButtonOfItsOwnSize) {
     enterGame();
     go("userOptions");

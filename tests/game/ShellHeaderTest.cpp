@@ -6,6 +6,9 @@
 #include "game/header/BotonesHeader.h"
 #include "game/header/Header.h"
 #include "game/header/InfoHeader.h"
+#include "game/sections/CreateProcess.h"
+#include "game/sections/create/HeaderCreate.h"
+#include "game/sections/play/Filters.h"
 #include "game/header/Score.h"
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
@@ -64,7 +67,8 @@ TEST(ShellHeaderMenu, RowOrColumn) {
                 EXPECT_EQ(b->y(), 8);
             } else {
                 EXPECT_EQ(b->x(), 8);
-                EXPECT_EQ(b->y(), 8 + 70 * i);
+                // The first on the band, the rest under the extra bars.
+                EXPECT_EQ(b->y(), i == 0 ? 8 : game::art::header::MENU_COLUMN_TOP + 70 * (i - 1));
             }
         }
         EXPECT_NEAR(menu->tapa->width(), width, 1e-6);
@@ -274,6 +278,39 @@ TEST(ShellScore, RollsTowardsItsTarget) {
     EXPECT_EQ(shown(), "1234567");
     score->setInitScore(-5);
     EXPECT_EQ(shown(), "0000000");
+}
+
+}  // namespace
+
+namespace {
+
+// On a phone the open menu is a column; its buttons below the first keep clear
+// of the extra bar hanging under the header (they once covered "KATEGORIEN:").
+TEST_F(ShellHeaderTest, PhoneMenuColumnKeepsClearOfTheExtraBars) {
+    startHost(480, 800, 240);
+    enterGame(4);
+    go("playProcess");
+    advance(2000);
+    go("createProcess");
+    main->createProcess->dispatchEvent(game::CreateProcess::SHOW_CREATE);
+    advance(1500);
+    // Both bars at their shown places, as each is while its section is current.
+    main->headerFilters->setY(48);
+    for (auto* bar : {static_cast<platform::DisplayObject*>(main->headerFilters.get()),
+                      static_cast<platform::DisplayObject*>(main->headerCreate.get())}) {
+        SCOPED_TRACE(bar->name());
+        if (!menu().unfolded()) {
+            ASSERT_TRUE(host->tap(button("btMas")));
+        }
+        ASSERT_TRUE(menu().unfolded());
+        ASSERT_FALSE(BotonesHeader::rowLayout(main->currentWidth));
+        const auto b = bar->getBounds(&host->stage());
+        for (std::size_t i = 1; i < menu().allButtons.size(); ++i) {
+            auto* m = menu().allButtons[i];
+            if (!m->visible()) continue;
+            EXPECT_GE(m->getBounds(&host->stage()).top(), b.bottom() - 1) << m->name();
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ShellFixture.h"
 #include "game/Copies.h"
 #include "game/InteractiveTutorial.h"
@@ -491,6 +493,34 @@ TEST_F(ShellNavigationTest, TrophyBanner) {
     EXPECT_EQ(name->text(), game::Copies::getCopy("trophiesCopies", 5));
     advance(340 + 3000 + 340);
     EXPECT_FALSE(layer->visible());
+}
+
+// With the filter bar down the banner comes under it, hiding none of its words
+// (it once covered "CATEGORIES:"), and goes back up by as much as it came down.
+TEST_F(ShellNavigationTest, TrophyBannerKeepsClearOfTheFilterBar) {
+    for (auto [w, h, dpi] : {std::tuple{1280, 800, 160.0}, {480, 800, 240.0}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        startHost(w, h, dpi);
+        enterGame(4);
+        go("playProcess");
+        advance(1500);
+        auto* layer = main->awardsLayer.get();
+        auto* label = main->headerFilters->filterOptions->getChildByName("filterTolvos");
+        ASSERT_NE(label, nullptr);
+        Data::data->awardTropyLocally(2);
+        advance(340);
+        const auto banner = layer->getBounds(&host->stage());
+        EXPECT_GE(banner.top(), main->headerFilters->getBounds(&host->stage()).bottom() - 1);
+        EXPECT_GE(banner.top(), label->getBounds(&host->stage()).bottom());
+        const double rest = layer->y();
+        advance(3000 + 340);
+        EXPECT_FALSE(layer->visible());
+        EXPECT_DOUBLE_EQ(layer->y(), rest - 10);
+        host->stage().removeChildren();
+        main.reset();
+        game::Data::data.reset();
+        game::Data::connectionFactory = savedFactory;
+    }
 }
 
 // Long trophy names stay on a narrow phone, with the banner's margin on the right too

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/art/HeaderArt.h"
+
 #include <memory>
 
 #include "RecordingHost.h"
@@ -281,6 +283,32 @@ TEST_F(ShellWidgetsTest, ComboBoxPicksAndSaysSo) {
     EXPECT_EQ(combo->textField()->text(), "Select one");
     EXPECT_EQ(combo->textField()->defaultTextFormat().size, 24);
     EXPECT_EQ(combo->textField()->defaultTextFormat().color, 0x30445Cu);
+}
+
+// An open list never covers the header's band nor runs off the bottom: where
+// neither side takes all ten rows, the roomier side shows what fits and scrolls
+// (a drop-down low on a 600-unit screen once opened over the header).
+TEST_F(ShellWidgetsTest, ComboListKeepsBetweenTheHeaderAndTheBottom) {
+    struct Case {
+        double y;
+        bool up;
+    };
+    for (const Case c : {Case{40, false}, Case{480, true}, Case{300, false}, Case{330, true}}) {
+        SCOPED_TRACE(c.y);
+        auto root = std::make_shared<game::LiquidComponent>();
+        host.stage().addChild(root);
+        auto combo = std::make_shared<game::CustomComboBox>(300, 48);
+        for (int i = 0; i < 14; ++i) combo->addItem({"item " + std::to_string(i), i});
+        combo->setPosition(50, c.y);
+        root->addChild(combo);
+        host.tap(*combo);
+        ASSERT_TRUE(combo->isOpen());
+        const auto list = root->getChildByName("comboList")->getBounds(root.get());
+        EXPECT_GE(list.top(), game::art::header::BAR_HEIGHT);
+        EXPECT_LE(list.bottom(), 600);
+        EXPECT_EQ(list.top() < c.y, c.up) << "opens " << (c.up ? "up" : "down");
+        host.stage().removeChildren();
+    }
 }
 
 // A screen that keeps its drop-down 40 units above its bottom edge, in the middle.

@@ -110,6 +110,36 @@ TEST_F(TextFieldTest, MeasurementDoesNotDependOnScaleOrDevice) {
     EXPECT_NEAR(big / small, 3.0, 0.01);
 }
 
+// The font draws the accents of capitals above its ascent: the field lets
+// them rise past its top instead of cutting them to a speck ("CRÉER").
+TEST_F(TextFieldTest, AccentedCapitalsAreNotCutAtTheTop) {
+    const int lift = 20;
+    auto inkAbove = [&](const std::string& text) {
+        auto tf = std::make_shared<TextField>();
+        tf->setDefaultTextFormat({.size = 36, .bold = true});
+        tf->setBoxSize(120, 50);
+        tf->setText(text);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 80);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_translate(cr, 0, lift);
+        tf->drawContent(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        int n = 0;
+        for (int y = 0; y < lift; ++y) {
+            auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+            for (int x = 0; x < 120; ++x) n += inked(reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF);
+        }
+        cairo_surface_destroy(surface);
+        return n;
+    };
+    EXPECT_GT(inkAbove("\u00C9"), 10) << "most of the accent of \u00C9 shows";
+    EXPECT_GT(inkAbove("CR\u00C9ER"), 10);
+    EXPECT_EQ(inkAbove("CREER"), 0) << "plain capitals stay inside the box";
+}
+
 TEST_F(TextFieldTest, BoldUsesTheHeavierFace) {
     auto regular = field("Sketch", 30);
     auto bold = std::make_shared<TextField>();

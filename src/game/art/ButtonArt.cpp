@@ -59,7 +59,7 @@ std::shared_ptr<MovieClip> cardBase(double w, double h, double r, double lift, d
 }
 
 void fillCaption(MovieClip& b, const std::string& name, Color c, double minWidth, double height) {
-    const TextStyle style{height * 0.42, pal::white, true, platform::TextAlign::Center, 0.8};
+    const TextStyle style = BUTTON_CAPTION.sized(height * 0.42);
     double widest = 0;
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan)
         widest = std::max(widest, measure(Captions::text(name, lan), style));
@@ -70,7 +70,7 @@ void fillCaption(MovieClip& b, const std::string& name, Color c, double minWidth
     b.placeChild(pillBase(-w / 2, -height / 2, w, height, c), 1, Constants::LANGUAGE_COUNT);
     for (int lan = 0; lan < Constants::LANGUAGE_COUNT; ++lan) {
         auto text = Captions::text(name, lan);
-        auto shade = textField("captionShade", {style.size, pal::slateDark, true, style.align, style.letterSpacing},
+        auto shade = textField("captionShade", style.inColor(pal::slateDark),
                                -w / 2, 0, w, height);
         shade->setText(text);
         centerTextOn(*shade, 2);
@@ -93,9 +93,8 @@ void fillRound(MovieClip& b, Color c, double radius, const IconFn& icon, std::op
 
 void fillPill(MovieClip& b, const std::string& name, const PillLook& look) {
     const double w = look.width, h = look.height, size = look.fontSize;
-    const TextStyle style{.size = size, .color = pal::white, .align = platform::TextAlign::Center, .letterSpacing = 0.8};
-    TextStyle shadeStyle = style;
-    shadeStyle.color = pal::slateDark;
+    const TextStyle style = BUTTON_CAPTION.sized(size);
+    const TextStyle shadeStyle = style.inColor(pal::slateDark);
     b.setName(name);
     b.setTotalFrames(Constants::LANGUAGE_COUNT);
     // Placed on every frame first, so the captions of each frame lie above it.

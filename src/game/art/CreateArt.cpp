@@ -79,11 +79,11 @@ void buildHeaderCreate(MovieClip& bar) {
     bg2->setName("bg2");
     bar.addChild(bg1);
     bar.addChild(bg2);
-    auto category = textField("categoryBox", {24, pal::white, true, TextAlign::Left, 0.3}, HEADER_TEXT_LEFT, 0, 2000,
+    auto category = textField("categoryBox", BAR_TITLE, HEADER_TEXT_LEFT, 0, 2000,
                               40);
     category->setAutoSize(platform::TextFieldAutoSize::Left);
     centerTextOn(*category, h / 2 - 3);
-    auto title = textField("titleBox", {24, pal::slate, true, TextAlign::Left, 0.3}, HEADER_TEXT_LEFT, 0, 2000, 40);
+    auto title = textField("titleBox", BAR_TITLE.inColor(pal::slate), HEADER_TEXT_LEFT, 0, 2000, 40);
     title->setAutoSize(platform::TextFieldAutoSize::Left);
     centerTextOn(*title, h / 2 - 3);
     bar.addChild(category);
@@ -92,40 +92,110 @@ void buildHeaderCreate(MovieClip& bar) {
 
 // --- step 1 ---
 
-void buildStep1(MovieClip& step, const Step1Parts& parts) {
-    step.addChild(panelShape("panel", -370, -235, 740, 470));
-    auto title = textField("create1Title", TITLE, -350, -212, 700, 46);
-    step.addChild(title);
+namespace {
 
+// Where step 1's parts stand: side by side on a wide screen, one above the
+// other on a narrow one (where the whole step is then drawn larger).
+struct Step1Layout {
+    platform::Rect panel, title, input;
+    platform::Rect column[2];
+    platform::Point bDraw;
+};
+
+const Step1Layout& step1Layout(bool stacked) {
+    static const Step1Layout wide{{-370, -235, 740, 470},
+                                  {-350, -212, 700, 46},
+                                  {-324, -158, 648, 70},
+                                  {platform::Rect{-330, -62, 320, 146}, platform::Rect{10, -62, 320, 146}},
+                                  {0, 160}};
+    static const Step1Layout tall{{-180, -265, 360, 530},
+                                  {-170, -249, 340, 46},
+                                  {-164, -191, 328, 70},
+                                  {platform::Rect{-170, -105, 340, 120}, platform::Rect{-170, 27, 340, 120}},
+                                  {0, 205}};
+    return stacked ? tall : wide;
+}
+
+constexpr const char* STEP1_BGS[2] = {"create1CategoryBg", "create1SubcategoryBg"};
+constexpr const char* STEP1_LABELS[2] = {"create1Category", "create1Subcategory"};
+constexpr const char* STEP1_COMBOS[2] = {"categoryCombo", "subcategoryCombo"};
+
+}  // namespace
+
+void buildStep1(MovieClip& step, const Step1Parts& parts) {
+    step.addChild(panelShape("panel", 0, 0, 0, 0));
+    step.addChild(textField("create1Title", TITLE, 0, 0, 0, 46));
     auto field = std::make_shared<Sprite>();
     field->setName("inputBg");
-    roundRect(field->graphics(), -324, -158, 648, 70, 16, pal::slateFaint);
-    roundRect(field->graphics(), -320, -154, 640, 62, 14, pal::paper);
     step.addChild(field);
-    auto input = textField("inputBox", {26, pal::slate, true, TextAlign::Center, 0.3}, -308, -150, 616, 54);
+    auto input = textField("inputBox", PANEL_TEXT, 0, 0, 0, 54);
     input->setType(TextFieldType::Input);
     input->setSelectable(true);
     input->setMaxChars(60);
     input->setText("Write the solution here");
-    centerTextOn(*input, -123);
     step.addChild(input);
-
-    const double colX[2] = {-330, 10};
-    const char* bgNames[2] = {"create1CategoryBg", "create1SubcategoryBg"};
-    const char* labelNames[2] = {"create1Category", "create1Subcategory"};
     const std::shared_ptr<DisplayObject> combos[2] = {parts.categoryCombo, parts.subcategoryCombo};
     for (int i = 0; i < 2; ++i) {
         auto bg = std::make_shared<Sprite>();
-        bg->setName(bgNames[i]);
-        roundRect(bg->graphics(), colX[i], -62, 320, 146, CARD_RADIUS, pal::skyLight);
+        bg->setName(STEP1_BGS[i]);
         step.addChild(bg);
-        auto label = textField(labelNames[i], {20, pal::slate, true, TextAlign::Center, 0.3}, colX[i] + 10, -52, 300,
-                               30);
-        step.addChild(label);
-        place(step, combos[i], colX[i] + 20, -8);
+        step.addChild(textField(STEP1_LABELS[i], STEP_LABEL, 0, 0, 0, 30));
+        place(step, combos[i], 0, 0);
     }
-    place(step, parts.bDraw, 0, 160);
+    place(step, parts.bDraw, 0, 0);
+    arrangeStep1(step, false);
 }
+
+void arrangeStep1(MovieClip& step, bool stacked) {
+    const Step1Layout& l = step1Layout(stacked);
+    if (auto* panel = step.child<Sprite>("panel")) {
+        panel->graphics().clear();
+        cardPanel(panel->graphics(), l.panel.x, l.panel.y, l.panel.width, l.panel.height, CARD_RADIUS, pal::white);
+    }
+    if (auto* title = step.child<platform::TextField>("create1Title")) {
+        title->setBoxSize(l.title.width, l.title.height);
+        title->setPosition(l.title.x, l.title.y);
+    }
+    if (auto* field = step.child<Sprite>("inputBg")) {
+        auto& g = field->graphics();
+        g.clear();
+        const auto& r = l.input;
+        roundRect(g, r.x, r.y, r.width, r.height, 16, pal::slateFaint);
+        roundRect(g, r.x + 4, r.y + 4, r.width - 8, r.height - 8, 14, pal::paper);
+    }
+    if (auto* input = step.child<platform::TextField>("inputBox")) {
+        input->setBoxSize(l.input.width - 32, 54);
+        input->setX(l.input.x + 16);
+        centerInput(step);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = l.column[i];
+        if (auto* bg = step.child<Sprite>(STEP1_BGS[i])) {
+            bg->graphics().clear();
+            roundRect(bg->graphics(), c.x, c.y, c.width, c.height, CARD_RADIUS, pal::skyLight);
+        }
+        if (auto* label = step.child<platform::TextField>(STEP1_LABELS[i])) {
+            label->setBoxSize(c.width - 20, 30);
+            label->setPosition(c.x + 10, c.y + 10);
+        }
+        // The drop-down under its label, centred in the column.
+        if (auto* combo = step.getChildByName(STEP1_COMBOS[i])) combo->setPosition(c.x + (c.width - COMBO_WIDTH) / 2, c.y + 54);
+    }
+    if (auto* draw = step.getChildByName("bDraw")) draw->setPosition(l.bDraw.x, l.bDraw.y);
+}
+
+void centerInput(MovieClip& step) {
+    auto* input = step.child<platform::TextField>("inputBox");
+    if (!input) return;
+    double middle = 0;
+    if (auto* field = step.getChildByName("inputBg")) {
+        const auto b = field->getBounds(&step);
+        middle = b.y + b.height / 2;
+    }
+    centerTextOn(*input, middle);
+}
+
+platform::Rect step1Panel(bool stacked) { return step1Layout(stacked).panel; }
 
 // --- step 2 ---
 
@@ -156,7 +226,7 @@ std::shared_ptr<MovieClip> drawHerePrompt() {
     auto hint = newShape("pencil");
     icon::pencil(hint->graphics(), 0, -40, 90, pal::slateFaint, pal::slateSoft);
     clip->addChild(hint);
-    auto t = textField("create2DrawHere", {40, pal::slateFaint, true, TextAlign::Center, 1}, -160, 20, 320, 56);
+    auto t = textField("create2DrawHere", DRAW_HERE, -160, 20, 320, 56);
     clip->addChild(t);
     return clip;
 }
@@ -175,7 +245,7 @@ std::shared_ptr<MovieClip> note(const std::string& name, Color fill, Color ink, 
     roundRect(port->graphics(), 0, 0, w2, h2, 14, fill);
     clip->placeChild(land, 1, 1);
     clip->placeChild(port, 2, 2);
-    auto txt = textField("txt", {size, ink, true, TextAlign::Center, 0.3}, 6, 6, w1 - 12, h1 - 12, true);
+    auto txt = textField("txt", PANEL_TEXT.sized(size).inColor(ink), 6, 6, w1 - 12, h1 - 12, true);
     clip->placeChild(txt, 1, 2);
     clip->addKeyframe(txt.get(), 1, {.x = 6, .y = 6, .scaleX = 1, .scaleY = 1});
     clip->addKeyframe(txt.get(), 2, {.x = 6, .y = 6, .scaleX = (w2 - 12) / (w1 - 12), .scaleY = (w2 - 12) / (w1 - 12)});
@@ -199,7 +269,7 @@ std::shared_ptr<MovieClip> maxCardsReachedNote() {
     cardPanel(port->graphics(), -200, -60, 400, 120, CARD_RADIUS, pal::yellow);
     clip->placeChild(land, 1, 1);
     clip->placeChild(port, 2, 2);
-    auto txt = textField("txt", {26, pal::slate, true, TextAlign::Center, 0.3}, -150, -30, 300, 60, true);
+    auto txt = textField("txt", PANEL_TEXT, -150, -30, 300, 60, true);
     clip->placeChild(txt, 1, 2);
     clip->addKeyframe(txt.get(), 1, {.x = -150});
     clip->addKeyframe(txt.get(), 2, {.x = -180});
@@ -214,7 +284,7 @@ std::shared_ptr<MovieClip> afterCardPanel(const std::shared_ptr<DisplayObject>& 
     // The two buttons stand a clear finger's gap apart, so a tap meant for one
     // never lands on the other.
     clip->addChild(panelShape("panel", -230, -120, 460, 280));
-    auto box = textField("box", {26, pal::slate, true, TextAlign::Center, 0.3}, -210, -100, 420, 100, true);
+    auto box = textField("box", PANEL_TEXT, -210, -100, 420, 100, true);
     clip->addChild(box);
     place(*clip, bCard, 0, 30);
     place(*clip, bFinish, 0, 116);
@@ -325,7 +395,7 @@ std::shared_ptr<MovieClip> publishPanel(const std::string& name,
     cardPanel(small->graphics(), -450, 0, 900, 236, CARD_RADIUS, pal::paper);
     panel->placeChild(normal, 1, 1);
     panel->placeChild(small, 2, 2);
-    auto box = textField("box", {21, pal::slate, true, TextAlign::Center, 0.3}, -310, 10, 620, 76, true);
+    auto box = textField("box", PANEL_TEXT.sized(21), -310, 10, 620, 76, true);
     panel->placeChild(box, 1, 2);
     panel->addKeyframe(box.get(), 1, {.x = -310, .y = 10, .scaleX = 1, .scaleY = 1});
     panel->addKeyframe(box.get(), 2, {.x = -434, .y = 8, .scaleX = 1.4, .scaleY = 1.4});
@@ -379,7 +449,7 @@ void buildStep3(MovieClip& step, const Step3Parts& parts) {
     });
     titleBg->setName("titleBoxBg");
     step.placeChild(titleBg, 1, 2);
-    auto title = textField("titleBox", {26, pal::white, true, TextAlign::Center, 0.3}, -TITLE_MAX_WIDTH / 2, 0,
+    auto title = textField("titleBox", PANEL_TEXT.inColor(pal::white), -TITLE_MAX_WIDTH / 2, 0,
                            TITLE_MAX_WIDTH, 40);
     step.placeChild(title, 1, 2);
 

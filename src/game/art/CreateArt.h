@@ -49,6 +49,12 @@ struct Step1Parts {
     std::shared_ptr<platform::DisplayObject> bDraw;
 };
 inline constexpr double COMBO_WIDTH = 280;
+// Places step 1's parts side by side, or (`stacked`) one above the other for a narrow screen.
+void arrangeStep1(platform::MovieClip& step, bool stacked);
+// The answer field's text, centred on its field.
+void centerInput(platform::MovieClip& step);
+// Step 1's panel in an arrangement, in the step's space.
+platform::Rect step1Panel(bool stacked);
 inline constexpr double COMBO_HEIGHT = 48;
 // The panel, create1Title, create1Category, create1Subcategory, their
 // backgrounds, the answer field inputBox, and the given parts in place.
@@ -73,6 +79,9 @@ inline constexpr double DONE_HALF_HEIGHT = 42;
 std::shared_ptr<platform::MovieClip> afterCardPanel(const std::shared_ptr<platform::DisplayObject>& bCard,
                                                     const std::shared_ptr<platform::DisplayObject>& bFinish);
 // `bg1`: the band behind the pile; width runs along it, height across it.
+// On a wide screen it stands this wide, this far from the right edge.
+inline constexpr double PILE_BAND_WIDTH = 170;
+inline constexpr double PILE_BAND_RIGHT = 15;
 std::shared_ptr<ResizableShape> band();
 // The palette cover: a black rectangle of the screen at 0.7.
 void drawCover(Graphics& g, double w, double h);

@@ -128,9 +128,9 @@ void buildInfo(platform::Container& info) {
     circle(g, 246, 22, 17, pal::orange);
     icon::bulb(g, 246, 22, 22, pal::white);
     info.addChild(box);
-    auto score = textField("cScore", {26, pal::slate, true, platform::TextAlign::Left, 0.5}, 44, 7, 174, 34);
+    auto score = textField("cScore", COUNTER, 44, 7, 174, 34);
     info.addChild(score);
-    auto hints = textField("cHintPoints", {26, pal::slate, true, platform::TextAlign::Left, 0.5}, 268, 7, 92, 34);
+    auto hints = textField("cHintPoints", COUNTER, 268, 7, 92, 34);
     info.addChild(hints);
     info.setY(8);
 }

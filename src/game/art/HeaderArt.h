@@ -11,6 +11,10 @@
 namespace game::art::header {
 
 inline constexpr double BAR_HEIGHT = 60;
+// The open menu's column: its first button on the band, the rest from here
+// down, under the extra bars (filters, create) that hang below the band.
+inline constexpr double MENU_COLUMN_TOP = 132;
+inline constexpr double MENU_STEP = 70;
 // Frames of the buffering light.
 inline constexpr int LIGHT_IDLE = 1;
 inline constexpr int LIGHT_LOADING = 2;

@@ -127,13 +127,13 @@ void fillButton(MovieClip& b, int index) {
     ellipse(gloss->graphics(), -10, FLAG_Y - 22, 18, 8, pal::white, 0.3);
     b.placeChild(gloss, 1, Constants::LANGUAGE_COUNT);
 
-    auto label = textField("lanLabel", {21, pal::slate, true, platform::TextAlign::Center, 0.4}, -CARD_W / 2 + 6, 18,
+    auto label = textField("lanLabel", LANGUAGE_NAME, -CARD_W / 2 + 6, 18,
                            CARD_W - 12, 30);
     b.placeChild(label, 1, Constants::LANGUAGE_COUNT);
 
     // The button's own frames name its language in the language shown.
     for (int shown = 0; shown < Constants::LANGUAGE_COUNT; ++shown) {
-        auto sub = textField("inLanguage", {15, pal::slateSoft, false, platform::TextAlign::Center, 0.2},
+        auto sub = textField("inLanguage", LANGUAGE_NATIVE,
                              -CARD_W / 2 + 6, 46, CARD_W - 12, 22);
         setFittedText(*sub, NAMES[static_cast<std::size_t>(shown)][static_cast<std::size_t>(index)], 15, 11);
         b.placeChild(sub, shown + 1, shown + 1);

@@ -17,7 +17,6 @@ namespace {
 constexpr double CARD_W = 220;
 constexpr double CARD_H = 236;
 constexpr double CARD_R = 28;
-constexpr double TITLE_SIZE = 36;
 
 void fillCard(MovieClip& b, const char* name, Color c, const button::IconFn& icon) {
     b.setName(name);
@@ -32,7 +31,7 @@ void fillCard(MovieClip& b, const char* name, Color c, const button::IconFn& ico
     ellipse(g, -8, cy - 30, 30, 12, pal::white, 0.25);
     icon(g, 0, cy, 60);
     b.addChild(badge);
-    auto title = textField("title", {TITLE_SIZE, pal::slate, true, platform::TextAlign::Center, 1}, -CARD_W / 2 + 8,
+    auto title = textField("title", MENU_TITLE, -CARD_W / 2 + 8,
                            52, CARD_W - 16, 52);
     b.addChild(title);
 }
@@ -60,7 +59,7 @@ std::shared_ptr<Sprite> footerLine(const char* name) {
 
 }  // namespace
 
-void fitTitle(platform::TextField& title) { setFittedText(title, title.text(), TITLE_SIZE, 18); }
+void fitTitle(platform::TextField& title) { setFittedText(title, title.text(), MENU_TITLE.size, 18); }
 
 void buildOptions(MovieClip& block, const OptionsParts& parts) {
     block.setTotalFrames(2);
@@ -109,15 +108,15 @@ void buildFooter(platform::Container& menu) {
     auto footer = std::make_shared<Sprite>();
     footer->setName("footer");
     auto error = footerLine("serverError");
-    auto label = textField("label", {13, pal::red, true, platform::TextAlign::Center, 0.2}, FOOT_X + 8, FOOT_Y + 8,
+    auto label = textField("label", FOOT_LABEL, FOOT_X + 8, FOOT_Y + 8,
                            FOOT_W - 16, FOOT_H - 12, true);
     error->addChild(label);
     footer->addChild(error);
     auto info = footerLine("tolvoInfo");
-    auto total = textField("totalBox", {25, pal::blue, true, platform::TextAlign::Center, 0.5}, FOOT_X + 6, FOOT_Y + 4,
+    auto total = textField("totalBox", FOOT_COUNT, FOOT_X + 6, FOOT_Y + 4,
                            FOOT_W - 12, 30);
     info->addChild(total);
-    auto caption = textField("mainAvailable", {13, pal::slateSoft, true, platform::TextAlign::Center, 0.2},
+    auto caption = textField("mainAvailable", FOOT_LABEL.inColor(pal::slateSoft),
                              FOOT_X + 6, FOOT_Y + 31, FOOT_W - 12, 20);
     info->addChild(caption);
     footer->addChild(info);

@@ -45,7 +45,7 @@ std::shared_ptr<Sprite> panel(const std::string& name, const std::string& field,
     p->setName(name);
     auto& g = p->graphics();
     roundRect(g, -300, -120, 600, 250, 28, pal::paper);
-    auto text = textField(field, {24, ink, true, TextAlign::Center, 0.3}, -280, -96, 560, 110, true);
+    auto text = textField(field, PANEL_TEXT.sized(24).inColor(ink), -280, -96, 560, 110, true);
     p->addChild(text);
     auto b = make(buttonName);
     b->setName(buttonName);
@@ -60,9 +60,9 @@ std::shared_ptr<Sprite> panel(const std::string& name, const std::string& field,
 void buildRow(MovieClip& row, const screens::Make& make) {
     auto& g = row.graphics();
     roundRect(g, 0, 2, LIST_WIDTH - 24, ROW_H, ROW_H / 2, pal::paper);
-    auto name = textField("tolvoName", {ROW_TYPE, pal::slate, true, TextAlign::Left, 0.3}, 18, 8, SERVED_X - 30, 40);
-    auto served = textField("servedBox", {ROW_TYPE, pal::blue, true, TextAlign::Center, 0}, SERVED_X, 8, COLUMN_W, 40);
-    auto solved = textField("solvedBox", {ROW_TYPE, pal::green, true, TextAlign::Center, 0}, SOLVED_X, 8, COLUMN_W, 40);
+    auto name = textField("tolvoName", LIST_NAME.sized(ROW_TYPE), 18, 8, SERVED_X - 30, 40);
+    auto served = textField("servedBox", LIST_COUNT.sized(ROW_TYPE), SERVED_X, 8, COLUMN_W, 40);
+    auto solved = textField("solvedBox", LIST_COUNT.sized(ROW_TYPE).inColor(pal::green), SOLVED_X, 8, COLUMN_W, 40);
     for (auto& f : {name, served, solved}) {
         f->setMouseEnabled(false);
         row.addChild(f);
@@ -80,7 +80,7 @@ void buildMyTolvo(MovieClip& screen, const screens::Make& make) {
     auto holder = std::make_shared<Sprite>();
     holder->setName("myTolvoListHolder");
     for (auto [name, x] : {std::pair{"servedTitle", SERVED_X}, std::pair{"solvedTitle", SOLVED_X}}) {
-        auto t = textField(name, {15, pal::slateSoft, true, TextAlign::Center, 0.5}, x - 20, -30, COLUMN_W + 40, 24);
+        auto t = textField(name, COLUMN_HEAD, x - 20, -30, COLUMN_W + 40, 24);
         t->setMouseEnabled(false);
         holder->addChild(t);
     }
@@ -103,7 +103,7 @@ void buildMyTolvo(MovieClip& screen, const screens::Make& make) {
     holder->addChild(bar);
     screen.placeChild(holder, 1, 2);
 
-    auto caption = textField("myTolvoName", {30, pal::slate, true, TextAlign::Center, 0.5}, 0, 0, 690, 44);
+    auto caption = textField("myTolvoName", HEADING, 0, 0, 690, 44);
     screen.placeChild(caption, 1, 2);
 
     auto replay = make("drawTolvo");

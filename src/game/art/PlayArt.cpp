@@ -56,7 +56,7 @@ void buildLoadTolvo(MovieClip& panel, const std::shared_ptr<platform::DisplayObj
         panel.addChild(hand);
     }
     const platform::Rect textBox{.x = -LOAD_W / 2 + 150, .y = 0, .width = LOAD_W - 170, .height = 50};
-    auto text = textField("loadingTolvo", {.size = 30, .align = TextAlign::Center, .letterSpacing = 1}, textBox);
+    auto text = textField("loadingTolvo", LOADING, textBox);
     text->setText("LOADING TOLVO");
     centerTextOn(*text, 4);
     panel.addChild(text);
@@ -78,7 +78,7 @@ void buildNoTolvo(MovieClip& panel, const std::shared_ptr<MovieClip>& retry) {
     circle(g, 0, -NO_TOLVO_H / 2 + 2, 38, pal::orange);
     icon::bang(g, 0, -NO_TOLVO_H / 2 + 2, 44, pal::white);
     panel.addChild(bg);
-    auto box = textField("box", {.size = 22, .align = TextAlign::Center, .letterSpacing = 0.3},
+    auto box = textField("box", PLAY_NOTE,
                          {.x = -NO_TOLVO_W / 2 + 30, .y = -NO_TOLVO_H / 2 + 60, .width = NO_TOLVO_W - 60, .height = 140},
                          true);
     panel.addChild(box);
@@ -107,7 +107,7 @@ void buildNoHintPoints(MovieClip& panel, const std::shared_ptr<MovieClip>& close
     stroke(b, {{-24, -NO_HINT_H / 2 + 26}, {26, -NO_HINT_H / 2 - 24}}, 9, pal::white);
     stroke(b, {{-24, -NO_HINT_H / 2 + 26}, {26, -NO_HINT_H / 2 - 24}}, 5, pal::red);
     panel.addChild(badge);
-    auto box = textField("box1", {.size = 24, .align = TextAlign::Center, .letterSpacing = 0.3},
+    auto box = textField("box1", PLAY_NOTE.sized(24),
                          {.x = -NO_HINT_W / 2 + 36, .y = -NO_HINT_H / 2 + 70, .width = NO_HINT_W - 72, .height = 100},
                          true);
     panel.addChild(box);
@@ -143,12 +143,12 @@ std::shared_ptr<MovieClip> multiplierBadge() {
     starClip->gotoAndStop(1);
     badge->addChild(starClip);
     const platform::Rect textBox{.x = -90, .y = 0, .width = 180, .height = 64};
-    auto shade = textField("shade", {.size = 46, .color = pal::slateDark, .align = TextAlign::Center}, textBox);
+    auto shade = textField("shade", MULTIPLIER.inColor(pal::slateDark), textBox);
     shade->setAlpha(0.45);
     shade->setText("x1");
     centerTextOn(*shade, 8);
     badge->addChild(shade);
-    auto text = textField("multiplier", {.size = 46, .color = pal::white, .align = TextAlign::Center}, textBox);
+    auto text = textField("multiplier", MULTIPLIER, textBox);
     text->setText("x1");
     centerTextOn(*text, 3);
     badge->addChild(text);
@@ -165,7 +165,7 @@ std::shared_ptr<MovieClip> timeBadge() {
     pill(g, -20, -22, 150, 44, pal::white);
     circle(g, 2, 0, 26, pal::lightBlue);
     icon::clock(g, 2, 0, 34, pal::white, pal::lightBlue);
-    auto text = textField("timeStamp", {.size = 24, .letterSpacing = 0.3}, {.x = 32, .y = 0, .width = 100, .height = 40});
+    auto text = textField("timeStamp", TIME_STAMP, {.x = 32, .y = 0, .width = 100, .height = 40});
     text->setText("0s");
     centerTextOn(*text, 0);
     badge->addChild(text);

@@ -76,7 +76,8 @@ std::shared_ptr<MovieClip> row(const std::string& name, double y) {
     box->addChild(t);
     box->setPosition(14, (ROW_H - 36) / 2);
     r->addChild(box);
-    auto text = textField("box", {.size = 21, .letterSpacing = 0.2}, {.x = 104, .y = 0, .width = 220, .height = ROW_H});
+    // A box of one line, centred in the row: it takes the row's taps and stays inside it.
+    auto text = textField("box", FILTER_ROW, {.x = 104, .y = 0, .width = 220, .height = 30});
     text->setText("");
     centerTextOn(*text, ROW_H / 2);
     r->addChild(text);
@@ -112,7 +113,7 @@ void buildFilters(MovieClip& bar) {
 
     auto options = std::make_shared<MovieClip>(1);
     options->setName("filterOptions");
-    auto label = textField("filterTolvos", {.size = 18, .letterSpacing = 0.4}, {.x = 0, .y = 0, .width = 260, .height = 30});
+    auto label = textField("filterTolvos", FILTER_LABEL, {.x = 0, .y = 0, .width = 260, .height = 30});
     label->setText("CATEGORIES:");
     centerTextOn(*label, FILTER_MIDDLE);
     options->addChild(label);

@@ -67,7 +67,7 @@ std::shared_ptr<MovieClip> spaceClip(double w, double h) {
 
 // The answer field itself, at `field`; its frame reaches ANSWER_INSET beyond it on either side.
 std::shared_ptr<TextField> answerField(const platform::Rect& field, double size) {
-    auto t = textField("inputBox", {.size = size, .letterSpacing = 0.3}, field);
+    auto t = textField("inputBox", ENTRY.sized(size), field);
     t->setType(TextFieldType::Input);
     t->setSelectable(true);
     t->setMaxChars(60);
@@ -92,9 +92,8 @@ std::shared_ptr<MovieClip> hintBubble(double size) {
     polygon(tip->graphics(), {{-12, -16}, {12, -16}, {0, 0}}, pal::shade(pal::purple, 0.7));
     polygon(tip->graphics(), {{-10, -18}, {10, -18}, {0, -4}}, pal::purple);
     bubble->addChild(tip);
-    const TextStyle style{.size = size, .color = pal::white, .letterSpacing = size * 0.16};
-    TextStyle shadeStyle = style;
-    shadeStyle.color = pal::slateDark;
+    const TextStyle style = HINT_LETTERS.sized(size).spaced(size * 0.16);
+    const TextStyle shadeStyle = style.inColor(pal::slateDark);
     const platform::Rect textBox{.x = -16, .y = 0, .width = 900, .height = h};
     auto shade = textField("box2", shadeStyle, textBox);
     shade->setAlpha(0.25);
@@ -119,7 +118,7 @@ std::shared_ptr<MovieClip> matchBadge(double size) {
     pill(g, -w / 2, -h - 10, w, h, pal::red);
     polygon(g, {{-10, -12}, {10, -12}, {0, 0}}, pal::red);
     roundRect(g, -w / 2 + h * 0.4, -h - 6, w - h * 0.8, h * 0.3, h * 0.15, pal::white, 0.2);
-    auto text = textField("percentBox", {.size = size, .color = pal::white, .align = TextAlign::Center, .letterSpacing = 0.5},
+    auto text = textField("percentBox", PERCENT.sized(size),
                           {.x = -w / 2, .y = 0, .width = w, .height = h});
     text->setText("0%");
     centerTextOn(*text, -h / 2 - 10);
@@ -143,7 +142,7 @@ void hintButton(MovieClip& b, double d) {
     circle(badge->graphics(), d * 0.86, d * 0.12, d * 0.24, pal::white);
     circle(badge->graphics(), d * 0.86, d * 0.12, d * 0.2, pal::purple);
     b.addChild(badge);
-    auto box = textField("box", {.size = d * 0.22, .color = pal::white, .align = TextAlign::Center},
+    auto box = textField("box", DIGIT.sized(d * 0.22),
                          {.x = d * 0.62, .y = 0, .width = d * 0.48, .height = d * 0.3});
     box->setText("2");
     centerTextOn(*box, d * 0.12);
@@ -196,7 +195,7 @@ void buildSolveBoxBig(MovieClip& box, const AnswerButtons& buttons) {
     background->addChild(space);
     box.addChild(background);
 
-    auto category = textField("categoryBox", {.size = 19, .color = pal::slateSoft, .letterSpacing = 0.3},
+    auto category = textField("categoryBox", CATEGORY,
                               {.x = l.categoryX, .y = -40, .width = 360, .height = 30});
     category->setText("");
     box.addChild(category);
@@ -251,7 +250,7 @@ void buildSolveBoxSmall(MovieClip& box, const AnswerButtons& buttons) {
     background->addChild(space);
     box.addChild(background);
 
-    auto category = textField("categoryBox", {.size = 22, .color = pal::slateSoft, .letterSpacing = 0.3},
+    auto category = textField("categoryBox", CATEGORY.sized(22),
                               {.x = -212, .y = -90, .width = 380, .height = 36});
     category->setText("");
     box.addChild(category);
@@ -302,8 +301,7 @@ std::shared_ptr<Sprite> scoresClip() {
     circle(starIcon->graphics(), 0, 0, 22, pal::yellow);
     star(starIcon->graphics(), 0, 1, 15, 7, 5, pal::white);
     scores->addChild(starIcon);
-    const TextStyle valueStyle{.size = 28, .letterSpacing = 0.3};
-    auto score = textField("cScore", valueStyle, {.width = 220, .height = 40});
+    auto score = textField("cScore", SCORE_VALUE, {.width = 220, .height = 40});
     score->setText("+50 (x1)");
     scores->addChild(score);
 
@@ -311,7 +309,7 @@ std::shared_ptr<Sprite> scoresClip() {
     circle(clock->graphics(), 0, 0, 22, pal::lightBlue);
     icon::clock(clock->graphics(), 0, 1, 30, pal::white, pal::lightBlue);
     scores->addChild(clock);
-    auto bonus = textField("cBonus", valueStyle, {.width = 110, .height = 40});
+    auto bonus = textField("cBonus", SCORE_VALUE, {.width = 110, .height = 40});
     bonus->setText("+0");
     scores->addChild(bonus);
 
@@ -327,8 +325,7 @@ std::shared_ptr<Sprite> scoresClip() {
     roundRect(bar->graphics(), 6, 3, HINT_BAR_WIDTH - 12, 5, 2.5, pal::white, 0.3);
     bar->setScaleX(0.1);
     scores->addChild(bar);
-    TextStyle hintsStyle = valueStyle;
-    hintsStyle.color = pal::purple;
+    const TextStyle hintsStyle = SCORE_VALUE.inColor(pal::purple);
     auto hints = textField("cHints", hintsStyle, {.width = 70, .height = 40});
     hints->setText("");
     scores->addChild(hints);
@@ -401,13 +398,13 @@ void buildSolvedParts(MovieClip& panel, const ResultButtons& buttons, bool big) 
     backing->setName("solvedBg");
     backing->setY(-31);
     panel.addChild(backing);
-    auto title = textField("solvedTitle", {.size = 30, .color = pal::white, .align = TextAlign::Center, .letterSpacing = 1},
+    auto title = textField("solvedTitle", PANEL_TITLE,
                            {.x = -350, .y = 0, .width = 700, .height = 50});
     title->setText("GOOD TOLVO!");
     centerTextOn(*title, -2);
     panel.addChild(title);
 
-    auto answer = textField("answerBox", {.size = 46, .align = TextAlign::Center, .letterSpacing = 1},
+    auto answer = textField("answerBox", BIG_ANSWER,
                             {.x = -400, .y = 40, .width = 800, .height = 64});
     answer->setText("");
     panel.addChild(answer);

@@ -44,12 +44,12 @@ void placeRows(MovieClip& screen, const std::string& labelPrefix, const std::str
     const double labelW = std::min(wide.labelW, tall.labelW);
     const double valueW = std::min(wide.valueW, tall.valueW);
     for (int i = 0; i < n; ++i) {
-        auto label = textField(numbered(labelPrefix, i), {labelSize, pal::slate, true, TextAlign::Left, 0.3}, 0,
+        auto label = textField(numbered(labelPrefix, i), ROW_LABEL.sized(labelSize), 0,
                                0, labelW, rowH);
         placeTwice(screen, label, {wide.labelX, wide.y0 + i * wide.pitch + 8},
                    {tall.labelX, tall.y0 + i * tall.pitch + 8});
         if (valuePrefix.empty()) continue;
-        auto value = textField(numbered(valuePrefix, i), {labelSize + 4, pal::blue, true, TextAlign::Right, 0.3},
+        auto value = textField(numbered(valuePrefix, i), ROW_VALUE.sized(labelSize + 4),
                                0, 0, valueW, rowH);
         placeTwice(screen, value, {wide.valueX + wide.valueW - valueW, wide.y0 + i * wide.pitch + 6},
                    {tall.valueX + tall.valueW - valueW, tall.y0 + i * tall.pitch + 6});
@@ -104,7 +104,7 @@ void buildFrame(MovieClip& screen, const std::string& titleName, CardSize wide, 
     screen.placeChild(card(wide.w, wide.h), 1, 1);
     screen.placeChild(card(tall.w, tall.h), 2, 2);
     const double titleW = std::min(wide.w, tall.w) - 2 * (CLOSE_R * 2 + 20);
-    auto title = textField(titleName, {36, pal::slate, true, TextAlign::Center, 0.6}, 0, 0, titleW, TITLE_H);
+    auto title = textField(titleName, SCREEN_TITLE, 0, 0, titleW, TITLE_H);
     placeTwice(screen, title, {-titleW / 2, cardTop(wide.h) + 22}, {-titleW / 2, cardTop(tall.h) + 22});
     // A row of the nine colours under the title, as on the cards of the main menu.
     auto dots = newShape();
@@ -152,7 +152,7 @@ void buildUserOptions(MovieClip& screen, const Make& make) {
     const double top = cardTop(size.h);
     placeStripes(screen, -290, 580, top + 110, 106, -290, 580, top + 110, 106, 3);
     for (int i = 0; i < 3; ++i) {
-        auto label = textField(numbered("userOptions", i), {22, pal::slate, true, TextAlign::Left, 0.3}, 0, 0,
+        auto label = textField(numbered("userOptions", i), ROW_LABEL, 0, 0,
                                300, 40);
         placeTwice(screen, label, {-270, top + 110 + i * 106 + 30}, {-270, top + 110 + i * 106 + 30});
     }
@@ -171,7 +171,7 @@ void buildUserOptions(MovieClip& screen, const Make& make) {
                           [right](Graphics& g, double x, double y, double s) { chevron(g, x, y, s, pal::white, right); });
         placeTwice(screen, arrow, {cx + (right ? 76 : -76), top + 372}, {cx + (right ? 76 : -76), top + 372});
     }
-    auto number = textField("bgNumber", {30, pal::slate, true, TextAlign::Center, 0}, 0, 0, 90, 44);
+    auto number = textField("bgNumber", NUMBER, 0, 0, 90, 44);
     placeTwice(screen, number, {cx - 45, top + 350}, {cx - 45, top + 350});
     screen.gotoAndStop(1);
 }
@@ -185,10 +185,10 @@ void buildInfo(MovieClip& screen, const Make& make) {
     text->setName("gameInfoText");
     text->setMouseEnabled(false);
     text->setMouseChildren(false);
-    auto about = textField("tAbout", {44, pal::orange, true, TextAlign::Center, 2}, 0, 0, 400, 60);
-    auto developed = textField("tDeveloped", {22, pal::slateSoft, true, TextAlign::Center, 0.5}, 0, 0, 360, 34);
-    auto published = textField("tPublished", {22, pal::slateSoft, true, TextAlign::Center, 0.5}, 0, 0, 360, 34);
-    auto thanks = textField("tThanks", {22, pal::slate, false, TextAlign::Center, 0}, 0, 0, 560, 110, true);
+    auto about = textField("tAbout", ABOUT_TITLE, 0, 0, 400, 60);
+    auto developed = textField("tDeveloped", CREDIT, 0, 0, 360, 34);
+    auto published = textField("tPublished", CREDIT, 0, 0, 360, 34);
+    auto thanks = textField("tThanks", THANKS, 0, 0, 560, 110, true);
     thanks->setText("every player who drew the first riddles, our friends and families, and you for playing.");
     auto pose = [&](const std::shared_ptr<platform::TextField>& f, Point w, Point t) {
         text->placeChild(f, 1, 2);

@@ -15,6 +15,9 @@ using platform::TextAlign;
 namespace {
 
 constexpr double R = 40;
+// The step between two sites in the wide layout, and their captions' width.
+constexpr double SITE_STEP = 134;
+constexpr double LABEL_W = SITE_STEP - 12;
 constexpr double FIELD_W = 580, FIELD_H = 64;
 
 struct Look {
@@ -106,13 +109,14 @@ void fillSite(MovieClip& b, const Look& look) {
     button::fillRound(b, look.color, R, [&look](Graphics& g, double, double, double s) { look.draw(g, s); }, R * 1.9);
     if (look.glyph) {
         const double size = std::string_view(look.glyph).size() > 2 ? 26 : 40;
-        auto glyph = textField("glyph", {size, pal::white, true, TextAlign::Center, 0}, -R, 0, 2 * R, R);
+        auto glyph = textField("glyph", DIGIT.sized(size), -R, 0, 2 * R, R);
         glyph->setText(look.glyph);
         centerTextOn(*glyph, -3);
         b.addChild(glyph);
     }
-    auto caption = textField("label", {15, pal::slate, true, TextAlign::Center, 0.2}, -70, R + 8, 140, 24);
-    caption->setText(look.caption);
+    // Narrower than the step between two sites, so no two buttons share a point.
+    auto caption = textField("label", SMALL_CAPTION, -LABEL_W / 2, R + 8, LABEL_W, 24);
+    setFittedText(*caption, look.caption, 15, 11);
     b.addChild(caption);
 }
 
@@ -127,7 +131,7 @@ std::shared_ptr<MovieClip> linkField() {
     circle(g, px + 26, 0, 26, pal::blue);
     roundRect(g, px + 14, -14, 20, 24, 4, pal::white, 0.6);
     roundRect(g, px + 20, -8, 20, 24, 4, pal::white);
-    auto url = textField("tolvoUrl", {22, pal::blue, true, TextAlign::Center, 0}, -FIELD_W / 2 + 24, 0,
+    auto url = textField("tolvoUrl", LINK, -FIELD_W / 2 + 24, 0,
                          FIELD_W - 110, FIELD_H);
     url->setText("http://");
     centerTextOn(*url, 0);
@@ -146,7 +150,7 @@ void buildShareTolvo(MovieClip& screen, const screens::Make& make) {
         auto b = make(LOOKS[i].name);
         b->setName(LOOKS[i].name);
         fillSite(*b, LOOKS[i]);
-        screens::placeTwice(screen, b, {-335 + (i % 6) * 134.0, wt + 278 + (i / 6) * 150.0},
+        screens::placeTwice(screen, b, {-2.5 * SITE_STEP + (i % 6) * SITE_STEP, wt + 278 + (i / 6) * 150.0},
                             {-190 + (i % 3) * 190.0, tt + 290 + (i / 3) * 150.0});
     }
     screen.gotoAndStop(1);

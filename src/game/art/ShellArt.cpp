@@ -60,10 +60,10 @@ std::shared_ptr<Sprite> awards() {
     star(badge->graphics(), 58, 18, 6, 2.5, 5, pal::orange);
     star(badge->graphics(), 68, 32, 4, 1.8, 5, pal::pink);
     layer->addChild(badge);
-    auto title = textField("trophyTitle", {17, pal::orange, true, platform::TextAlign::Left, 0.6}, 17, 46, 200, 24);
+    auto title = textField("trophyTitle", BANNER_KICKER, 17, 46, 200, 24);
     title->setAutoSize(platform::TextFieldAutoSize::Left);
     layer->addChild(title);
-    auto name = textField("trophyName", {22, pal::slate, true, platform::TextAlign::Left, 0}, 17, 68, 200, 28);
+    auto name = textField("trophyName", BANNER_NAME, 17, 68, 200, 28);
     name->setAutoSize(platform::TextFieldAutoSize::Left);
     layer->addChild(name);
     layer->setX(12);
@@ -100,7 +100,7 @@ std::shared_ptr<Sprite> studioMark() {
     circle(g, 0, -48, 24, pal::pink, 0.92);
     circle(g, 36, -36, 24, pal::yellow, 0.92);
     curve(g, {{-96, -4}, {0, 20}, {96, -4}}, 8, pal::slate);
-    auto word = textField("word", {58, pal::slate, true, platform::TextAlign::Center, 1}, -180, 0, 360, 66);
+    auto word = textField("word", SPLASH_WORD, -180, 0, 360, 66);
     word->setText("brislan");
     logo->addChild(word);
     return logo;
@@ -110,7 +110,7 @@ void buildStudioSplash(platform::Container& splash) {
     splash.addChild(backdrop(pal::white, pal::skyLight));
     auto logo = studioMark();
     logo->setName("logo");
-    auto sub = textField("studio", {20, pal::slateSoft, true, platform::TextAlign::Center, 8}, -180, 70, 360, 30);
+    auto sub = textField("studio", SPLASH_STUDIO, -180, 70, 360, 30);
     sub->setText("STUDIO");
     logo->addChild(sub);
     splash.addChild(logo);
@@ -130,7 +130,7 @@ void buildPublisherSplash(platform::Container& splash) {
     splash.addChild(backdrop(0x2E4562, pal::slateDark));
     auto logo = publisherMark(pal::white);
     logo->setName("logo");
-    auto word = textField("word", {26, pal::white, true, platform::TextAlign::Center, 10}, -200, 40, 400, 40);
+    auto word = textField("word", PUBLISHER_WORD, -200, 40, 400, 40);
     word->setText("PRESENTS");
     logo->addChild(word);
     splash.addChild(logo);

@@ -16,10 +16,6 @@ using platform::Sprite;
 
 namespace {
 
-// Where the dotted track ends and the hand's cuff begins.
-constexpr double TRACK_END = 164;
-constexpr double FINGERTIP = 218;
-
 std::shared_ptr<Sprite> sprite(const std::string& name) {
     auto s = std::make_shared<Sprite>();
     s->setName(name);
@@ -88,7 +84,7 @@ void buildBubble(platform::MovieClip& bubble) {
     bubble.addChild(background);
 
     auto holder = sprite("holder");
-    auto message = textField("message", {20, p::slate, true, platform::TextAlign::Center, 0}, -TEXT_WIDTH / 2, 0,
+    auto message = textField("message", BUBBLE_TEXT, -TEXT_WIDTH / 2, 0,
                              TEXT_WIDTH, 240, true);
     message->setMouseEnabled(false);
     holder->addChild(message);

@@ -14,6 +14,10 @@ namespace game::art::tutorial {
 // Half the width of the card, and half the height of its text area at the
 // least; the text area's middle is the bubble's origin, the band sits above it.
 inline constexpr double HALF_WIDTH = 154;
+// Along the arrow, from its pivot: where the dotted track ends, and where the
+// hand's fingertip is drawn (the owner may draw it nearer, to touch a target's edge).
+inline constexpr double TRACK_END = 164;
+inline constexpr double FINGERTIP = 218;
 inline constexpr double HALF_HEIGHT = 46;
 // Room kept above and below the text.
 inline constexpr double TEXT_PADDING = 20;

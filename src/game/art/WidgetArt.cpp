@@ -39,7 +39,7 @@ void buildScore(platform::Container& score, int digits) {
         roundRect(digit->graphics(), 0, 0, w, h, 7, pal::slate);
         roundRect(digit->graphics(), 2, h / 2, w - 4, 1.5, 0, pal::slateDark, 0.6);
         for (int d = 0; d <= 9; ++d) {
-            auto t = textField("d", {30, pal::white, true, platform::TextAlign::Center, 0}, 0, 0, w, h);
+            auto t = textField("d", DIGIT, 0, 0, w, h);
             t->setText(std::to_string(d));
             centerTextOn(*t, h / 2 + 1);
             digit->placeChild(t, d + 1, d + 1);
@@ -50,7 +50,7 @@ void buildScore(platform::Container& score, int digits) {
     }
 }
 
-platform::TextFormat comboFormat() { return format({24, pal::slate, false, platform::TextAlign::Left, 0}); }
+platform::TextFormat comboFormat() { return format(DROP_DOWN); }
 
 void drawComboBox(platform::Graphics& g, double w, double h, bool open) {
     softShadow(g, 0, 0, w, h, 12, 2, 6, 0.14);

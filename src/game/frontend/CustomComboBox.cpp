@@ -1,7 +1,9 @@
 #include "game/frontend/CustomComboBox.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/art/HeaderArt.h"
 #include "game/art/Type.h"
 #include "game/art/WidgetArt.h"
 #include "game/frontend/CustomCellRenderer.h"
@@ -80,7 +82,9 @@ void CustomComboBox::showSelection() {
     auto* t = textField();
     if (!t) return;
     const Item* item = selectedItem();
-    t->setText(item ? item->label : prompt_);
+    // A long name shrinks to stay clear of the arrow.
+    const double size = wa::comboFormat().size.value_or(24);
+    art::setFittedText(*t, item ? item->label : prompt_, size, size * 0.6);
     // Three units above the middle, where the type sits best.
     art::centerTextOn(*t, h_ / 2 - 3);
 }
@@ -104,8 +108,8 @@ void CustomComboBox::open() {
     cover_->addEventListener(PointerEvent::CLICK, this, &CustomComboBox::close);
     host->addChild(cover_);
 
-    int shown = std::min(rowCount, length());
     double m = wa::COMBO_MARGIN;
+    const int shown = rowsShown(*host, m);
     double listH = shown * rowHeight + 2 * m;
     list_ = std::make_shared<Sprite>();
     list_->setName("comboList");
@@ -147,23 +151,49 @@ void CustomComboBox::open() {
     wa::drawComboBox(graphics(), w_, h_, true);
 }
 
+CustomComboBox::Room CustomComboBox::roomIn(const platform::DisplayObject& layer) const {
+    // Everything in the pop-up layer's units: the box's place and scale there, and
+    // the screen's lower edge and the header band's there.
+    platform::Matrix toLayer = transformTo(&layer);
+    Room r;
+    r.corner = toLayer.apply(platform::Point{0, 0});
+    r.scale = std::max(0.01, toLayer.a);
+    if (auto* s = stage()) {
+        r.screenH = layer.globalToLocal({0, double(s->stageHeight())}).y;
+        // The layer is laid out in the screen's units, as the header is.
+        r.headerBottom = layer.globalToLocal({0, 0}).y + art::header::BAR_HEIGHT;
+    }
+    return r;
+}
+
+int CustomComboBox::rowsShown(const platform::DisplayObject& rootObj, double margin) {
+    const int wanted = std::min(rowCount, length());
+    const Room r = roomIn(rootObj);
+    opensUp_ = false;
+    if (r.screenH <= 0) return wanted;
+    // Below the box, or above it, never over the header's band; where neither
+    // takes the whole list, the side with more room shows what fits and scrolls.
+    auto fit = [&](double room) {
+        return static_cast<int>(std::floor((room / r.scale - 2 * margin) / rowHeight));
+    };
+    const int below = fit(r.screenH - LIST_GAP * r.scale - (r.corner.y + h_ * r.scale));
+    const int above = fit(r.corner.y - r.headerBottom - LIST_GAP * r.scale);
+    if (below >= wanted) return wanted;
+    if (above >= wanted) {
+        opensUp_ = true;
+        return wanted;
+    }
+    opensUp_ = above > below;
+    return std::clamp(std::max(above, below), 1, wanted);
+}
+
 void CustomComboBox::place() {
     auto* layer = list_ ? list_->parent() : nullptr;
     if (!layer) return;
-    // Everything in the pop-up layer's units: the box's place and scale there.
-    platform::Matrix toLayer = transformTo(layer);
-    platform::Point corner = toLayer.apply(platform::Point{0, 0});
-    double scale = std::max(0.01, toLayer.a);
-    // The screen's lower edge there.
-    double screenH = 0;
-    if (auto* s = stage()) screenH = layer->globalToLocal({0, double(s->stageHeight())}).y;
-    list_->setScale(scale);
-    // Below the box, or above it when the screen has no room below.
-    double below = corner.y + h_ * scale;
-    double y = below;
-    double listH = listHeight_ * scale;
-    if (screenH > 0 && below + listH > screenH && corner.y - listH >= 0) y = corner.y - listH;
-    list_->setPosition(corner.x, y);
+    const Room r = roomIn(*layer);
+    list_->setScale(r.scale);
+    const double listH = listHeight_ * r.scale;
+    list_->setPosition(r.corner.x, opensUp_ ? r.corner.y - listH : r.corner.y + h_ * r.scale);
 }
 
 void CustomComboBox::close() {

@@ -72,6 +72,18 @@ private:
     std::shared_ptr<platform::Sprite> cover_;
     std::shared_ptr<platform::Sprite> list_;
     double listHeight_ = 0;
+    bool opensUp_ = false;
+    // Units kept free between an open list and the screen's bottom or the header.
+    static constexpr double LIST_GAP = 6;
+    struct Room {
+        platform::Point corner;   // the box's top left in the pop-up layer's units
+        double scale = 1;         // the box's scale there
+        double screenH = 0;       // the screen's lower edge there, 0 when unknown
+        double headerBottom = 0;  // the header band's lower edge there
+    };
+    Room roomIn(const platform::DisplayObject& layer) const;
+    // How many rows the list shows, and on which side of the box it opens.
+    int rowsShown(const platform::DisplayObject& layer, double margin);
     platform::WeakRef resizeStage_;
 };
 

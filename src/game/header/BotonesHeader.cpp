@@ -55,9 +55,9 @@ void BotonesHeader::setScreenSize(int width, int height) {
         auto* b = allButtons[static_cast<std::size_t>(i)];
         if (!b) continue;
         if (row)
-            b->setPosition(8 + 70 * i, 8);
+            b->setPosition(8 + art::header::MENU_STEP * i, 8);
         else
-            b->setPosition(8, 8 + 70 * i);
+            b->setPosition(8, i == 0 ? 8 : art::header::MENU_COLUMN_TOP + art::header::MENU_STEP * (i - 1));
     }
     if (tapa) {
         tapa->setWidth(width);

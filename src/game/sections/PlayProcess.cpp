@@ -142,12 +142,21 @@ void PlayProcess::setScreenSize(int width, int height) {
 }
 
 void PlayProcess::setScreenSize2(int width, int height) {
-    auto dock = [&](DisplayObject& panel, platform::Point& rest, Slide& how) -> platform::Rect {
+    // `hanging`: parts drawn past the frame's ends (the answer panel's hint button) stay on the screen.
+    auto dock = [&](DisplayObject& panel, platform::Point& rest, Slide& how, bool hanging) -> platform::Rect {
         const auto b = panel.getBounds(&panel);
         const double bx = b.x * panel.scaleX(), bw = b.width * panel.scaleX();
         const double by = b.y * panel.scaleY(), bh = b.height * panel.scaleY();
         const double m = std::max(0.0, (width - bw) / 2);
         rest = {-width / 2.0 + m - bx, height / 2.0 - bh - by - std::min(m, 20.0)};
+        if (hanging) {
+            const auto drawn = panel.contentExtent();
+            const double dx = drawn.x * panel.scaleX(), dw = drawn.width * panel.scaleX();
+            // The panel is fitted into the width less 10, so 5 stay free on either side.
+            rest.x = std::max(std::min(rest.x, width / 2.0 - 5 - dx - dw), -width / 2.0 + 5 - dx);
+            // Nor below the bottom edge (the compact panel's report button keeps its size).
+            rest.y = std::min(rest.y, height / 2.0 - 5 - (drawn.y + drawn.height) * panel.scaleY());
+        }
         if (tweens().isTweening(&panel)) {
             // A slide under way goes on to the new place and ends there, not before.
             panel.setY(rest.y);
@@ -157,19 +166,14 @@ void PlayProcess::setScreenSize2(int width, int height) {
         }
         return {bx, by, bw, bh};
     };
-    const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_);
+    const auto sb = dock(*solveBox, solveBoxPos, solveBoxSlide_, true);
     solveBox->placeHint();
+    cardsTop_ = -height / 2.0 + 140;
+    panelTop_ = solveBoxPos.y + sb.y;
 
-    if (drawTolvo) {
-        const double top = -height / 2.0 + 140;
-        const double bottom = solveBoxPos.y + sb.y;
-        const double room = std::max(1.0, bottom - top);
-        drawTolvo->setY((top + bottom) / 2);
-        // The player fits its whole row, tilt included, into the room it is given.
-        drawTolvo->setVerticalSpace(room);
-    }
-
-    dock(*solved, solvedPos, solvedSlide_);
+    const auto sd = dock(*solved, solvedPos, solvedSlide_, false);
+    resultTop_ = solvedPos.y + sd.y;
+    fitCardRow();
     if (timeStamp) {
         timeStampPos = {solvedPos.x + (solved->compact ? 185 : 135), solvedPos.y - 73};
         timeStamp->setPosition(timeStampPos.x, timeStampPos.y);
@@ -337,6 +341,8 @@ void PlayProcess::showSolveBox() {
         drawTolvo->addEventListener(Event::COMPLETE, solveBox.get(), &SolveBox::showSolveHand);
     }
     solveBox->init();
+    // No hint yet: the cards have their whole room again.
+    fitCardRow();
     solveBox->setPosition(2 * screenWidth() + solveBoxPos.x, solveBoxPos.y);
     solveBox->setVisible(true);
     listenToPanel(true);
@@ -356,7 +362,22 @@ void PlayProcess::hideSolveBox() {
     solveBox->setVisible(false);
 }
 
-void PlayProcess::showHintBox() {}
+void PlayProcess::showHintBox() { fitCardRow(); }
+
+void PlayProcess::fitCardRow() {
+    if (!drawTolvo) return;
+    // The result panel, while it shows, may stand taller than the answer panel;
+    // where that leaves the cards too little room, it goes over them as it slides in.
+    double bottom = panelTop_;
+    if (solved && solved->visible() && resultTop_ - cardsTop_ >= MIN_CARD_ROOM) bottom = std::min(bottom, resultTop_);
+    // A hint bubble standing above the answer panel takes its share of the room.
+    if (auto& hint = solveBox->hintBox; hint && hint->parent() == this && hint->visible())
+        bottom = std::min(bottom, hint->getBounds(this).top() - HINT_GAP);
+    const double room = std::max(1.0, bottom - cardsTop_);
+    drawTolvo->setY((cardsTop_ + bottom) / 2);
+    // The player fits its whole row, tilt included, into the room it is given.
+    drawTolvo->setVerticalSpace(room);
+}
 
 void PlayProcess::showNoHintBox() {
     auto* layer = popUpLayer(*this);
@@ -463,6 +484,7 @@ void PlayProcess::showSolved() {
     solved->setPosition(2 * screenWidth() + solvedPos.x, solvedPos.y);
     solved->init(riddle().child("solution").text().as_string());
     solved->setVisible(true);
+    fitCardRow();
     solved->addEventListener(Solved::NEXT_TOLVO, this, &PlayProcess::nextFromSolved);
     solved->addEventListener(Solved::REPORT_TOLVO, this, &PlayProcess::reportSolved);
     solvedReported_ = false;

@@ -123,6 +123,13 @@ private:
     void hideTimeStamp();
     // The virtual screen width the panels slide in from and out to.
     double screenWidth() const;
+    // The card row between the filter bar and the answer or result panel (or the hint bubble above it).
+    void fitCardRow();
+    static constexpr double HINT_GAP = 6;
+    static constexpr double MIN_CARD_ROOM = 100;
+    double cardsTop_ = 0;
+    double panelTop_ = 0;
+    double resultTop_ = 0;
 
     // One pending step of the play flow: a newer one overtakes it. A step cut
     // off by leaving runs when the section is set up again.

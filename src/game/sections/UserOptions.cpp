@@ -50,9 +50,16 @@ void UserOptions::dispose() {
 }
 
 void UserOptions::updateOptions() {
+    // Each label reads level with its control: sound, reset, the background's arrows.
+    const char* controls[] = {"btnAudio", "bReset", "bRight"};
     for (int i = 0; i < 3; ++i)
-        if (auto* label = child<platform::TextField>("userOptions" + std::to_string(i)))
+        if (auto* label = child<platform::TextField>("userOptions" + std::to_string(i))) {
             art::setFittedText(*label, Copies::getCopy("userOptionsCopies", i), 22, 12);
+            if (auto* control = getChildByName(controls[i])) {
+                const auto b = control->getBounds(this);
+                art::centerTextOn(*label, b.y + b.height / 2);
+            }
+        }
     showBgNumber();
 }
 

@@ -369,10 +369,14 @@ void TextField::drawContent(cairo_t* cr) const {
         setSourceColor(cr, borderColor_);
         cairo_stroke(cr);
     }
-    // Text outside the box is cut off, as on a phone.
-    cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
-    cairo_clip(cr);
+    // Text outside the box is cut off, as on a phone; only the accents of
+    // capitals, which this font draws above its ascent, may rise past the top.
     Point o = layoutOrigin();
+    PangoRectangle ink;
+    pango_layout_get_extents(layout(), &ink, nullptr);
+    const double top = std::min(0.0, o.y + pixels(ink.y));
+    cairo_rectangle(cr, 0, top, boxWidth_, boxHeight_ - top);
+    cairo_clip(cr);
     cairo_translate(cr, o.x, o.y);
     cairo_move_to(cr, 0, 0);
     setSourceColor(cr, *default_.color);

@@ -51,7 +51,15 @@ bool CreateStep1::answerMissing(std::string_view answer, std::string_view defaul
     return answer == defaultText || PublishDocument::blank(answer);
 }
 
-void CreateStep1::setScreenSize(int width, int height) { reduceIfNeeded(width - 10, height - 90); }
+void CreateStep1::setScreenSize(int width, int height) {
+    // A narrow screen stacks the two drop-downs and draws the step larger, so
+    // on a phone it uses the room it has and its controls take a finger.
+    const bool stacked = width < STACKED_MAX_WIDTH && height > width;
+    art::create::arrangeStep1(*this, stacked);
+    const auto panel = art::create::step1Panel(stacked);
+    const double most = onSmallScreen ? MAX_PHONE_SCALE : 1;
+    setScale(std::max(0.05, std::min({most, (width - 10) / panel.width, (height - 90) / panel.height})));
+}
 
 void CreateStep1::init() {
     art::setFittedText(*create1Title, Copies::getCopy("create1Title"), art::TITLE.size, 20);
@@ -59,7 +67,7 @@ void CreateStep1::init() {
     art::setFittedText(*create1Subcategory, Copies::getCopy("create1Subcategory"), 20, 13);
     if (Data::data) Data::data->createdCards.clear();
     inputBox->setText(Copies::getCopy("create1Default"));
-    art::centerTextOn(*inputBox, -123);
+    art::create::centerInput(*this);
     initCategoryCombo();
     subcategoryCombo->close();
     subcategoryCombo->setVisible(false);

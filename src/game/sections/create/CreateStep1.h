@@ -19,6 +19,11 @@ class MultiLanguageButton;
 // model and sends "complete". Every set-up starts blank.
 class CreateStep1 : public LiquidComponent {
 public:
+    // Narrower screens (in units, standing upright) stack the drop-downs.
+    static constexpr int STACKED_MAX_WIDTH = 620;
+    // How much larger than its artwork the step is drawn, at most, on a phone.
+    static constexpr double MAX_PHONE_SCALE = 1.3;
+
     CreateStep1();
     ~CreateStep1() override;
 

@@ -48,6 +48,14 @@ constexpr double LANDSCAPE_PITCH = 124;
 constexpr double PORTRAIT_PITCH = 60;
 constexpr double CARD_REACH = 82;
 constexpr double H1 = art::cardart::HEIGHT;
+// Standing upright the card keeps this far from the top (the header and the
+// create bar under it) and from the bottom (the pile's band).
+constexpr double PORTRAIT_TOP = 136;
+constexpr double PORTRAIT_BOTTOM = 118;
+// Units between undo, the palette's button and add; on a wide screen the
+// column starts this far from the top (the header and the create bar).
+constexpr double COLUMN_GAP = 10;
+constexpr double LANDSCAPE_TOP = 130;
 
 double tilt(double range) { return -range + 2 * range * platform::Random::main().next(); }
 
@@ -498,7 +506,7 @@ void CreateStep2::updateDoneCards(bool animate) {
             const double newest = std::min(112.0, hw - 82 - 0.8 * art::create::DONE_HALF_WIDTH - 62);
             x = newest - PORTRAIT_PITCH * d;
             // Tilted cards stay on the screen.
-            y = hh - 62;
+            y = hh - 66;
             scale = 0.25;
         } else {
             // Four cards fit between the note and the done button, the newest
@@ -592,13 +600,14 @@ void CreateStep2::setScreenSize(int width, int height) {
         maxCardsReachedTxt->gotoAndStop(2);
         bDone->setPosition(hw - 82, hh - 88);
         bDone->setScale(0.8);
-        scale = std::min((height - 210) / H1, (width - 90) / W1);
+        // Between the create bar under the header and the pile's band at the bottom.
+        scale = std::min((height - PORTRAIT_TOP - PORTRAIT_BOTTOM) / H1, (width - 90) / W1);
     } else {
         maxCardsTxt->setPosition(hw - 164, -hh + 125);
         maxCardsTxt->gotoAndStop(1);
-        bg1->setPosition(hw - 100, -hh + 125);
+        bg1->setPosition(hw - art::create::PILE_BAND_RIGHT - art::create::PILE_BAND_WIDTH / 2, -hh + 125);
         bg1->setRotation(90);
-        bg1->setHeight(170);
+        bg1->setHeight(art::create::PILE_BAND_WIDTH);
         bg1->setWidth(height - 125);
         maxCardsReachedTxt->setPosition(hw - 300, 20);
         maxCardsReachedTxt->gotoAndStop(1);
@@ -606,24 +615,29 @@ void CreateStep2::setScreenSize(int width, int height) {
         bDone->setScale(1);
         scale = (height - 150) / H1;
     }
+    // Landscape: undo and add stand in a column between the card and the pile's band.
+    bAdd->setScale(0.7);
+    bUndo->setScale(0.7);
+    bAdd->setRotation(0);
+    bUndo->setRotation(0);
+    const double pileLeft = hw - art::create::PILE_BAND_RIGHT - art::create::PILE_BAND_WIDTH;
+    const double column = std::max(bAdd->width(), bUndo->width()) + 16;
+    if (!verticalProportion) scale = std::min(scale, (pileLeft - column + hw - 10) / W1);
     scale = std::max(scale, 0.05);
     cardToDraw->setScale(scale);
     const double w = W1 * scale, h = H1 * scale;
     if (verticalProportion) {
-        cardToDraw->setPosition(-hw + 10 + w / 2, 10);
+        cardToDraw->setPosition(-hw + 10 + w / 2, (PORTRAIT_TOP - PORTRAIT_BOTTOM) / 2.0);
         bAdd->setPosition(w / 2, cardToDraw->y() + 0.3 * h);
         bAdd->setRotation(90);
     } else {
-        cardToDraw->setPosition(std::min(hw - w / 2 - 250, 0.0), 60);
+        cardToDraw->setPosition(std::min(pileLeft - column - w / 2, 0.0), 60);
         const double right = cardToDraw->x() + w / 2;
-        bAdd->setPosition(right + (hw - right - 170) / 2, cardToDraw->y() + 0.3 * h);
-        bAdd->setRotation(0);
+        bAdd->setPosition((right + pileLeft) / 2, cardToDraw->y() + 0.3 * h);
     }
     const double sx = cardToDraw->x(), sy = cardToDraw->y();
     newCardAnim->setScale(scale);
     newCardAnim->setPosition(sx, sy);
-    bAdd->setScale(0.7);
-    bUndo->setScale(0.7);
     bUndo->setRotation(bAdd->rotation());
     bUndo->setPosition(bAdd->x(), sy - 0.3 * h);
 
@@ -636,7 +650,7 @@ void CreateStep2::setScreenSize(int width, int height) {
     paletteInStep = fits && ps < 1.7;
     if (paletteInStep) {
         swatches->setScale(1 / ps);
-        swatches->setPosition(-hw + ((width + sx - w) / 2 - pb.width / ps) / 2, -hh + 135);
+        swatches->setPosition(-hw + (roomX - pb.width / ps) / 2 - pb.x / ps, -hh + 135 - pb.y / ps);
         if (swatches->parent() != this) addChild(swatches);
         bSwatches->setVisible(false);
     } else {
@@ -647,6 +661,31 @@ void CreateStep2::setScreenSize(int width, int height) {
         swatches->setPosition(width - 30 - pb.width, (height - pb.height) / 2);
     }
 
+    // Undo above, add below and the palette's button between them: never closer
+    // than their own lengths, and all three between the bars above and the pile's
+    // band below (smaller where the column is short).
+    {
+        const double top = -hh + (verticalProportion ? PORTRAIT_TOP : LANDSCAPE_TOP);
+        const double bottom = hh - (verticalProportion ? PORTRAIT_BOTTOM : COLUMN_GAP);
+        auto length = [this](DisplayObject* o) { return o->visible() || o != bSwatches ? o->getBounds(this).height : 0.0; };
+        const double needed = length(bUndo) + length(bSwatches) + length(bAdd) + 4 * COLUMN_GAP;
+        if (needed > bottom - top && needed > 0) {
+            const double k = (bottom - top) / needed;
+            for (DisplayObject* o : {static_cast<DisplayObject*>(bUndo), static_cast<DisplayObject*>(bAdd),
+                                     static_cast<DisplayObject*>(bSwatches)})
+                o->setScale(o->scaleX() * k);
+        }
+        const double swatch = length(bSwatches);
+        const double between = swatch > 0 ? swatch / 2 + COLUMN_GAP : COLUMN_GAP / 2;
+        // Low bound first: a column filled to the last unit may round either way.
+        auto keep = [](double v, double low, double high) { return std::max(low, std::min(v, high)); };
+        const double up = length(bUndo), down = length(bAdd);
+        const double mid = keep(sy, top + up + between + COLUMN_GAP, bottom - down - between - COLUMN_GAP);
+        bUndo->setY(keep(std::min(sy - 0.3 * h, mid - between - up / 2), top + up / 2 + COLUMN_GAP, mid - between - up / 2));
+        bAdd->setY(keep(std::max(sy + 0.3 * h, mid + between + down / 2), mid + between + down / 2,
+                        bottom - down / 2 - COLUMN_GAP));
+        if (!paletteInStep) bSwatches->setPosition(bAdd->x(), mid);
+    }
     drawHere->setPosition(sx, sy);
     drawHere->setScale(0.8 * scale);
     afterCard->setPosition(verticalProportion ? 0 : -55, sy);
