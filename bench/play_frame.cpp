@@ -97,6 +97,10 @@ struct Screen : BenchScreen {
     }
 };
 
+// The frames Replay times, apart, so a profile can take just them:
+//   valgrind --tool=callgrind --toggle-collect='*replayFrame*' ./build/release/bench_play_frame --benchmark_filter=Replay/300
+[[gnu::noinline]] void replayFrame(Screen& screen) { screen.frame(); }
+
 void Replay(benchmark::State& state) {
     const int strokes = static_cast<int>(state.range(0));
     const std::string drawing = bigDrawing(strokes);
@@ -112,7 +116,7 @@ void Replay(benchmark::State& state) {
         state.ResumeTiming();
         while (screen.section->drawTolvo->drawingCard()) {
             const auto t0 = std::chrono::steady_clock::now();
-            screen.frame();
+            replayFrame(screen);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         state.PauseTiming();

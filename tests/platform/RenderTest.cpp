@@ -741,6 +741,79 @@ TEST_F(RenderTest, MovingTextIsDrawnFromAFewScalesAndSharpAtRest) {
     EXPECT_EQ(r.stats().textPictures, rested);
 }
 
+// A shape that keeps turning and sliding by fractions (the hand that follows
+// the pen) is drawn exactly on the first frame of its move, from its raster
+// after that, and exactly again once it rests; new content shows at once,
+// and inside a kept picture it is always drawn exactly.
+std::shared_ptr<Shape> wavyHand() {
+    auto s = std::make_shared<Shape>();
+    auto& g = s->graphics();
+    g.beginFill(0x3060C0);
+    g.drawCircle(0, 0, 18);
+    g.endFill();
+    g.lineStyle(4, 0xC03020);
+    g.moveTo(-20, 10);
+    for (int i = 0; i < 8; ++i) g.lineTo(-20 + i * 6, 10 + (i % 2) * 6);
+    return s;
+}
+
+TEST_F(RenderTest, MovingShapeIsDrawnFromItsRasterAndExactAtRest) {
+    Stage s(120, 120);
+    Renderer r;
+    auto hand = wavyHand();
+    hand->setPosition(60, 60);
+    s.addChild(hand);
+    renderFrame(r, s);
+    auto move = [&](int i) {
+        hand->setPosition(60 + 0.37 * i, 60 - 0.21 * i);
+        hand->setRotation(3.0 * i);
+    };
+    move(1);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "the first frame of a move";
+    EXPECT_EQ(r.stats().vectorTransforms, 0u);
+    for (int i = 2; i <= 10; ++i) {
+        move(i);
+        Frame f = renderFrame(r, s);
+        EXPECT_LE(f.countDifferent(referenceFrame(s), 80), 40) << "step " << i;
+    }
+    EXPECT_GE(r.stats().vectorTransforms, 8u) << "moving: from its raster";
+    const auto moving = r.stats().vectorTransforms;
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "at rest";
+    EXPECT_EQ(renderFrame(r, s).maxDifference(referenceFrame(s)), 0) << "still at rest";
+    EXPECT_EQ(r.stats().vectorTransforms, moving);
+
+    // Redrawn while it moves: the new look shows at once.
+    for (int i = 11; i <= 13; ++i) {
+        move(i);
+        renderFrame(r, s);
+    }
+    move(14);
+    hand->graphics().clear();
+    hand->graphics().beginFill(0x20A040);
+    hand->graphics().drawRect(-15, -15, 30, 30);
+    hand->graphics().lineStyle(2, 0);
+    hand->graphics().moveTo(-15, 0);
+    for (int i = 0; i < 8; ++i) hand->graphics().lineTo(-15 + i * 4, (i % 2) * 4);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "redrawn while moving";
+
+    // Turning inside a cached container: the container's picture is drawn
+    // again each frame, and keeps exact pixels.
+    auto holder = std::make_shared<Sprite>();
+    auto inner = wavyHand();
+    holder->addChild(inner);
+    holder->setCacheAsBitmap(true);
+    holder->setPosition(30, 30);
+    s.addChild(holder);
+    const auto before = r.stats().vectorTransforms;
+    for (int i = 1; i <= 6; ++i) {
+        inner->setRotation(4.0 * i);
+        inner->setX(0.3 * i);
+        EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "in a cached picture, step " << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "rested";
+    EXPECT_EQ(r.stats().vectorTransforms, before);
+}
+
 TEST_F(RenderTest, ContentBeyondTheViewComesIntoView) {
     // Content far wider than the stage, cached while partly out of view, then
     // moved by whole pixels so that what was out of view comes in.
@@ -874,6 +947,48 @@ TEST_F(SettledChildrenTest, FlattenedStrokesLookLikeStrokesDrawnOneByOne) {
     expectMatchesReference("the card moved by part of a pixel");
     card->setAlpha(0.5);
     expectMatchesReference("the card faded");
+}
+
+// A drawing replayed a few strokes a frame, the last one growing: the
+// strokes added since the last frame, and the one that grew then, are drawn
+// straight into the layer, not each into a raster of its own first; the
+// growing one stays live, and a stroke that changes after joining the layer
+// shows at once.
+TEST_F(SettledChildrenTest, StrokesAddedOnTopJoinTheLayerAtOnce) {
+    auto wavy = [&](int i) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().lineStyle(3, nextColor, 1, CapsStyle::Round, JointStyle::Round);
+        nextColor = (nextColor * 7 + 0x135713) & 0xFFFFFF;
+        s->graphics().moveTo(2, i % 17 * 5);
+        for (int p = 1; p < 10; ++p) s->graphics().lineTo(2 + p * 9, i % 17 * 5 + (p % 2) * 4);
+        return static_cast<Shape*>(card->addChild(s));
+    };
+    for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
+    Shape* growing = nullptr;
+    for (int frame = 0; frame < 6; ++frame) {
+        const auto before = renderer.stats();
+        if (growing) {
+            // The stroke drawn last frame goes on (in a new piece, so an append is exact).
+            growing->graphics().moveTo(87, 3 + frame * 12);
+            growing->graphics().lineTo(88, 9 + frame * 12);
+        }
+        for (int k = 0; k < 4; ++k) growing = wavy(frame * 4 + k);
+        growing->graphics().lineTo(50, 50);
+        SCOPED_TRACE(frame);
+        expectMatchesReference("strokes added, the top one growing");
+        const auto& after = renderer.stats();
+        EXPECT_EQ(after.layerExtends, before.layerExtends + 1) << "the added strokes join the layer";
+        EXPECT_LE(after.vectorBuilds, before.vectorBuilds + 1) << "only the top stroke has a raster of its own";
+        EXPECT_EQ(after.layerBuilds, before.layerBuilds) << "the growing stroke stays out: the layer is only added to";
+    }
+    // A stroke that joined the layer grows after all.
+    auto* below = static_cast<Shape*>(card->getChildAt(card->numChildren() - 2));
+    below->graphics().lineTo(0, 90);
+    expectMatchesReference("a stroke in the layer grew");
+    wavy(99);
+    expectMatchesReference("one more on top");
+    card->removeChildAt(card->numChildren() - 2);
+    expectMatchesReference("a stroke just flattened removed");
 }
 
 TEST_F(SettledChildrenTest, ChildrenThatCannotBeFlattenedStayInOrder) {

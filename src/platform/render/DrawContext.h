@@ -53,6 +53,7 @@ struct Ctx {
     IntRect clip;                      // device pixels the target can show
     MaskLog* masks = nullptr;          // masks applied below this point
     bool flatten = false;              // drawn once into a layer: build only costly caches
+    bool kept = false;                 // drawn into a picture kept past this frame (a layer or cache)
     std::vector<Pin>* pins = nullptr;  // where flattening notes the caches it met
     // Where flattening notes pictures shown only for now (transformed, or
     // while drawn again): a layer holding them is made again once they are final.

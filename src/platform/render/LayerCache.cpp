@@ -122,14 +122,28 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     }
     // Children that stood still since the last frame join the layer, as
     // long as every mask they use lies among the flattened children.
+    // Children added on top since the last frame join it at once, and so
+    // does the one that was topmost then and changed in place, now that others
+    // lie above it (the stroke drawn last frame, finished); the topmost one
+    // may still be growing and stays live. Each stroke of a drawing shown a
+    // few a frame is so drawn once, straight into the layer.
     std::size_t q = k;
     if ((wasSteady || firstSight) && !waits && mayFlatten) {
         std::size_t end = k, reach = 0;
+        auto added = [&](std::size_t i) {
+            if (firstSight || i + 1 >= n || i + 1 < e.seen.size()) return false;
+            if (i >= e.seen.size()) return true;
+            const ChildPose& was = e.seen[i];
+            return was.object == poses[i].object && was.matrix == poses[i].matrix && was.alpha == poses[i].alpha &&
+                   was.visible == poses[i].visible;
+        };
         auto settled = [&](std::size_t i) {
-            return poses[i].plain && (firstSight || (i < e.seen.size() && poses[i].same(e.seen[i])));
+            return poses[i].plain &&
+                   (firstSight || added(i) || (i < e.seen.size() && poses[i].same(e.seen[i])));
         };
         while (end < n && settled(end)) {
-            reach = std::max(reach, firstSight ? masksOf(c, *c.children()[end], 0) : e.seen[end].maskReach);
+            reach = std::max(reach, firstSight || added(end) ? masksOf(c, *c.children()[end], 0)
+                                                             : e.seen[end].maskReach);
             ++end;
             if (reach <= end) q = end;
             if (reach == kNone) break;
@@ -196,6 +210,7 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     fc.cr = cr.get();
     fc.clip = e.cache.area;
     fc.flatten = true;
+    fc.kept = true;
     fc.pins = &e.pins;
     std::size_t waiting = e.waiting.size();
     fc.provisional = &e.waiting;

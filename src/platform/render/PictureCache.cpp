@@ -27,6 +27,7 @@ MaskLog PictureCache::drawPicture(Entry& e, const DisplayObject& o, const Ctx& c
     sub.cr = cr.get();
     sub.clip = e.cache.area;
     sub.masks = &log;
+    sub.kept = true;
     env_.walk.drawBody(o, sub, m);
     return log;
 }

@@ -21,7 +21,8 @@ class Stage;
 // transformed, and made again once at rest). Vector content already drawn is
 // kept rasterised between frames, from the frame it is first drawn, so a
 // frame's cost does not grow with the strokes already on screen and a still
-// screen is a blit from its second frame. Text that swells or turns frame
+// screen is a blit from its second frame; vector content that keeps moving
+// is shown from its raster, turned or shifted, until it rests. Text that swells or turns frame
 // by frame is drawn from pictures at a few scales, so Cairo's glyph caches
 // do not fill with every step of a tween. Cache surfaces are capped (see
 // Renderer.cpp); the ones drawn longest ago go first.
@@ -63,6 +64,7 @@ public:
         std::uint64_t vectorBuilds = 0;   // Graphics rasterised in full
         std::uint64_t vectorAppends = 0;  // only new commands drawn onto a raster
         std::uint64_t vectorReuses = 0;
+        std::uint64_t vectorTransforms = 0;  // moving Graphics shown from their raster
         std::uint64_t layerBuilds = 0;   // settled children flattened from scratch
         std::uint64_t layerExtends = 0;  // newly settled children added on top
         std::uint64_t layerReuses = 0;

@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t kDirectCommands = 8;
 // Graphics this long are costly to rasterise again: kept while inside a layer.
 constexpr std::size_t kPinnedCommands = 256;
+// Moving content is drawn from its raster from the second frame of a move,
+// while the raster is shown at about its own size (bilinear keeps it sharp).
+constexpr int kMovingFrames = 2;
+constexpr double kMovingMinScale = 0.8;
+constexpr double kMovingMaxScale = 1.05;
 
 // New commands can be drawn over the old raster only when the result is the
 // one a full replay gives: no fill left open, and a stroke that continues
@@ -40,6 +45,13 @@ double strokeReach(const Graphics& g, std::size_t from, double reach) {
             if (l->caps == CapsStyle::Square) reach = std::max(reach, 0.25 * w);
         }
     return reach;
+}
+
+// Whether `b` shows content at the size `a` does (turned or moved only).
+bool sameSize(const Matrix& a, const Matrix& b) {
+    auto close = [](double p, double q) { return std::abs(p - q) <= 0.01 * std::max(std::abs(p), std::abs(q)); };
+    return close(std::hypot(a.a, a.b), std::hypot(b.a, b.b)) && close(std::hypot(a.c, a.d), std::hypot(b.c, b.d)) &&
+           (a.determinant() > 0) == (b.determinant() > 0);
 }
 
 Rect grownBy(const Rect& r, double d) {
@@ -84,6 +96,14 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
     // is then a blit from its second frame on; what grows is appended to.
     bool wasSteady = e.seen.frame == 0 || steady(e.seen, env_.frame, m, g.generation());
     bool resting = e.seenSize == size;
+    // Content that keeps moving (a hand that follows the pen) is drawn from
+    // its raster, turned or shifted by parts of a pixel: one filtered blit
+    // instead of every command each frame. The first frame of a move is drawn
+    // exactly, and so is the frame it holds still again. Never into a kept
+    // picture, which would keep the filtered pixels past the move.
+    bool moved = !wasSteady && !ctx.kept && resting && e.seen.version == g.generation() && sameSize(e.seen.matrix, m);
+    e.moving = moved ? e.moving + 1 : 0;
+    bool keepsMoving = e.moving >= kMovingFrames;
     e.seen = {env_.frame, m, g.generation()};
     e.seenSize = size;
     int dx = 0, dy = 0;
@@ -113,9 +133,25 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
             return;
         }
     }
+    // Moving: from the raster, while it is shown at about its own size.
+    if (e.moving > 0 && e.cache && e.whole && e.generation == g.generation() && e.state.next == size) {
+        Matrix place = e.matrix.inverted().then(m);
+        double sx = std::hypot(place.a, place.b), sy = std::hypot(place.c, place.d);
+        if (sx >= kMovingMinScale && sy >= kMovingMinScale && sx <= kMovingMaxScale && sy <= kMovingMaxScale) {
+            if (size >= kPinnedCommands) ctx.pin(Pin::Vector, o);
+            if (!keepsMoving) {
+                direct();
+                return;
+            }
+            if (run) run->flush();
+            compositeTransformed(ctx.cr, e.cache.get(), e.cache.area, place, ctx.clip, CAIRO_OPERATOR_OVER, 1);
+            ++env_.stats.vectorTransforms;
+            return;
+        }
+    }
     e.cache.reset();
     bool worthIt = !ctx.flatten || size >= kPinnedCommands;
-    if (!wasSteady || (e.churning && !resting) || !worthIt || !env_.budget.acquire(e.cache, extent.intersected(view))) {
+    if ((!wasSteady && !keepsMoving) || (e.churning && !resting) || !worthIt || !env_.budget.acquire(e.cache, extent.intersected(view))) {
         direct();
         return;
     }

@@ -11,7 +11,8 @@ class ReplayRun;
 
 // Vector content rasterised once it holds still; commands added later are
 // drawn onto the raster, so the cost of a frame does not grow with the
-// strokes already drawn. Small content is drawn directly.
+// strokes already drawn. Small content is drawn directly. Content that keeps
+// moving is shown from its raster, transformed, and drawn afresh at rest.
 class VectorCache {
 public:
     explicit VectorCache(const CacheEnv& env) : env_(env), table_(env.frame) {}
@@ -38,6 +39,7 @@ private:
         Graphics::ReplayState state;
         bool whole = false;     // the surface holds all the content, so it may grow
         bool churning = false;  // grew in a way appends cannot follow: wait until it rests
+        int moving = 0;         // frames in a row it moved (or changed) since the one before
         std::size_t seenSize = 0;
         std::uint64_t reachGeneration = 0;
         std::size_t reachScanned = 0;
