@@ -173,11 +173,12 @@ void PlayProcess::setScreenSize2(int width, int height) {
     panelTop_ = solveBoxPos.y + sb.y;
 
     // On a wide, short window the result panel is laid out lower (and so wider)
-    // to leave the card row its room rather than cover it.
+    // to leave the card row its room rather than cover it; not below half its
+    // height, where it would be too small to read.
     if (width > height) {
         const int room = static_cast<int>(height - CARD_ROW_TOP - MIN_CARD_ROOM - RESULT_MARGIN);
-        if (room > 0 && solved->getBounds(solved.get()).height * solved->scaleY() > room)
-            solved->setScreenSize(width, room);
+        const double tall = solved->getBounds(solved.get()).height * solved->scaleY();
+        if (tall > room && room >= tall / 2) solved->setScreenSize(width, room);
     }
     const auto sd = dock(*solved, solvedPos, solvedSlide_, false);
     resultTop_ = solvedPos.y + sd.y;
