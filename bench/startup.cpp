@@ -15,6 +15,11 @@
 // starts. game_share_ms = game_ms - sdl_ms, what the game adds to a window.
 // The *_cpu_ms are the processes' own processor time, which a loaded
 // machine disturbs less than the wall time.
+//
+//   bench_startup --window sdl|host SECONDS
+// keeps a bare window open that long, showing a frame every 1/60 s (sdl: a
+// cleared SDL renderer; host: the game's host with an empty stage): what the
+// game's memory in a window is set against (bench/window_session.sh).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -42,6 +47,7 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
 constexpr const char* kChildFlag = "--first-present";
+constexpr const char* kWindowFlag = "--window";
 
 using Clock = std::chrono::steady_clock;
 
@@ -134,6 +140,41 @@ bool presentInChild(const std::string& what, int fd) {
     return shown && write(fd, &ns, sizeof ns) == sizeof ns;
 }
 
+// A bare window kept open for `seconds`, a frame shown every 1/60 s.
+bool holdWindow(const std::string& what, double seconds) {
+    const int frames = static_cast<int>(seconds * 60);
+    if (what == "host") {
+        platform::Storage::overrideRoot(std::filesystem::temp_directory_path() / "tolvo_bench_startup");
+        platform::SdlHostOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.dpi = 160;
+        platform::SdlHost host(options);
+        if (!host.ok() || host.headlessDriver()) return false;
+        for (int i = 0; i < frames; ++i) {
+            host.step(1000.0 / 60);
+            SDL_Delay(16);
+        }
+        return true;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Window* w = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                     SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (!r) return false;
+    for (int i = 0; i < frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        SDL_Delay(16);
+    }
+    SDL_Quit();
+    return true;
+}
+
 struct Start {
     double ms = -1;   // wall time to the first present
     double cpu = -1;  // the process's own processor time (user + system), to that present
@@ -200,6 +241,7 @@ BENCHMARK(FirstPresent)->Unit(benchmark::kMillisecond)->Iterations(11);
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0)
         _exit(presentInChild(argv[2], std::atoi(argv[3])) ? 0 : 1);
+    if (argc == 4 && std::strcmp(argv[1], kWindowFlag) == 0) return holdWindow(argv[2], std::atof(argv[3])) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -326,6 +326,16 @@ int run(const std::vector<std::string>& args) {
             host.advance(100);
         } else if (startsWith(step, "wait:")) {
             pass(std::atof(arg.c_str()));
+        } else if (startsWith(step, "where:")) {
+            // where:NAME: the centre of the visible object of that name on the
+            // stage, to drive a real window of the same size by position.
+            if (auto* o = findVisible(host, arg)) {
+                auto b = o->getBounds(&host.stage());
+                std::printf("tolvo-snapshot: at %s %.0f %.0f\n", arg.c_str(), b.x + b.width / 2, b.y + b.height / 2);
+            } else {
+                std::fprintf(stderr, "tolvo-snapshot: nothing named %s\n", arg.c_str());
+                ++failures;
+            }
         } else if (startsWith(step, "mem:")) {
             printMemory(host, arg);
         } else if (startsWith(step, "shot:")) {
