@@ -11,8 +11,7 @@
 // ms_per_frame is the mean (us_per_point the same per point drawn), first_ms and last_ms the frames at the start and
 // the end of that card, which should stay close however many strokes already
 // stand. Standing: one frame once all four cards stand and their tweens are done.
-// cache_mb is what the renderer's caches hold at the end, mask_reuses how often a
-// mask's coverage was kept from an earlier frame, peak_rss_mb the
+// cache_mb is what the renderer's caches hold at the end, peak_rss_mb the
 // process's peak resident memory so far.
 
 #include <benchmark/benchmark.h>
@@ -56,7 +55,6 @@ std::string bigDrawing(int strokes) {
 
 void reportMemory(benchmark::State& state, const platform::Renderer& renderer) {
     state.counters["cache_mb"] = static_cast<double>(renderer.stats().cacheBytes) / (1 << 20);
-    state.counters["mask_reuses"] = static_cast<double>(renderer.stats().maskReuses);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
