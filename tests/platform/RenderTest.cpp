@@ -1229,45 +1229,6 @@ TEST_F(NeverStaleTest, EveryChangeShows) {
     EXPECT_GT(st.bitmapReuses, 0u);
     EXPECT_GT(st.vectorReuses, 0u);
     EXPECT_GT(st.layerReuses, 0u);
-    EXPECT_GT(st.maskReuses, 0u);
-}
-
-// A card whose drawing grows every frame keeps its mask's coverage, and the
-// coverage follows the mask the moment it changes.
-TEST_F(NeverStaleTest, GrowingDrawingKeepsItsMask) {
-    renderFrame(renderer, big);
-    std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"still mask", [] {}},
-        {"mask moved", [&] { cardShape->setX(-6); }},
-        // Within the same bounds, so only the mask's own drawing tells.
-        {"mask redrawn",
-         [&] {
-             cardShape->graphics().clear();
-             cardShape->graphics().beginFill(0, 0);
-             cardShape->graphics().moveTo(-40, -50);
-             cardShape->graphics().lineTo(40, -50);
-             cardShape->graphics().lineTo(-40, 50);
-             cardShape->graphics().endFill();
-         }},
-        {"mask turned over in place", [&] { cardShape->setRotation(180); }},
-        {"card moved", [&] { card->setPosition(66, 84); }},
-    };
-    for (const auto& [name, change] : changes) {
-        change();
-        const auto before = renderer.stats().maskReuses;
-        for (int i = 0; i < 4; ++i) {
-            auto st = std::make_shared<Shape>();
-            st->graphics().lineStyle(6, 0xC02040);
-            st->graphics().moveTo(-60, -70 + i * 9);
-            st->graphics().lineTo(60, 70 - i * 7);
-            drawing->addChild(st);
-            Frame cached = renderFrame(renderer, big);
-            Renderer fresh;
-            Frame full = renderFrame(fresh, big);
-            ASSERT_LE(cached.maxDifference(full), 2) << name << ", stroke " << i;
-        }
-        EXPECT_GE(renderer.stats().maskReuses, before + 3) << name;
-    }
 }
 
 // Masks among the children of one container, moved about: a flattened child

@@ -53,24 +53,4 @@ const Graphics& MaskShapeCache::opaque(const DisplayObject& o, const Graphics& g
     return e.copy;
 }
 
-cairo_surface_t* MaskCoverCache::find(const DisplayObject& masked, const DisplayObject& mask, const Matrix& m,
-                                     const IntRect& area) {
-    Entry* e = table_.keep(&masked);
-    if (!e || !e->cover || !e->mask.refersTo(&mask) || e->revision != mask.revision() || !(e->matrix == m) ||
-        e->area.x != area.x || e->area.y != area.y || e->area.w != area.w || e->area.h != area.h)
-        return nullptr;
-    return e->cover.get();
-}
-
-cairo_surface_t* MaskCoverCache::keep(const DisplayObject& masked, const DisplayObject& mask, const Matrix& m,
-                                     const IntRect& area, SurfacePtr cover) {
-    Entry& e = table_.entryFor(masked);
-    e.mask = WeakRef(&mask);
-    e.revision = mask.revision();
-    e.matrix = m;
-    e.area = area;
-    e.cover = std::move(cover);
-    return e.cover.get();
-}
-
 }  // namespace platform::render

@@ -102,7 +102,6 @@ struct Renderer::Impl final : TreeWalk {
     LayerCache layers{env};
     MovingTextCache texts{env};
     MaskShapeCache maskShapes{frame};
-    MaskCoverCache maskCovers{frame};
 
     void drawChild(const DisplayObject& o, const Ctx& ctx, const Matrix& parent) override {
         if (!o.visible() || o.isMask()) return;
@@ -228,26 +227,21 @@ struct Renderer::Impl final : TreeWalk {
         ctx.masks->push_back({WeakRef(&mask), WeakRef(&masked), mask.revision()});
         ContextPtr tc(cairo_create(target));
         cairo_set_operator(tc.get(), CAIRO_OPERATOR_DEST_IN);
-        const Matrix place = maskToMasked(mask, masked).then(m);
-        cairo_surface_t* cover = maskCovers.find(masked, mask, place, area);
-        if (cover) {
-            ++stats.maskReuses;
-        } else {
-            SurfacePtr fresh = makeSurface(area, CAIRO_FORMAT_A8);
-            if (!fresh) {
-                // No room for the mask: show nothing rather than everything.
-                cairo_set_operator(tc.get(), CAIRO_OPERATOR_CLEAR);
-                cairo_paint(tc.get());
-                return;
-            }
-            ContextPtr cr(cairo_create(fresh.get()));
+        SurfacePtr cover = makeSurface(area, CAIRO_FORMAT_A8);
+        if (!cover) {
+            // No room for the mask: show nothing rather than everything.
+            cairo_set_operator(tc.get(), CAIRO_OPERATOR_CLEAR);
+            cairo_paint(tc.get());
+            return;
+        }
+        {
+            ContextPtr cr(cairo_create(cover.get()));
             Ctx mc = ctx.child();
             mc.cr = cr.get();
             mc.clip = area;
-            drawMaskTree(mask, mc, place, true);
-            cover = maskCovers.keep(masked, mask, place, area, std::move(fresh));
+            drawMaskTree(mask, mc, maskToMasked(mask, masked).then(m), true);
         }
-        cairo_set_source_surface(tc.get(), cover, 0, 0);
+        cairo_set_source_surface(tc.get(), cover.get(), 0, 0);
         cairo_paint(tc.get());
     }
 
@@ -300,7 +294,6 @@ struct Renderer::Impl final : TreeWalk {
         layers.sweep(kIdleFrames, kOffStageFrames);
         texts.sweep(kIdleFrames, kOffStageFrames);
         maskShapes.sweep(kIdleFrames, kOffStageFrames);
-        maskCovers.sweep(kIdleFrames, kOffStageFrames);
         while (budget.bytes() > kCacheKeep && evictOldest()) {
         }
     }
@@ -351,7 +344,6 @@ struct Renderer::Impl final : TreeWalk {
         layers.clear();
         texts.clear();
         maskShapes.clear();
-        maskCovers.clear();
     }
 };
 

@@ -69,7 +69,6 @@ public:
         std::uint64_t layerExtends = 0;  // newly settled children added on top
         std::uint64_t layerReuses = 0;
         std::uint64_t textPictures = 0;  // pictures of moving text made
-        std::uint64_t maskReuses = 0;    // a mask's coverage kept from an earlier frame
         std::size_t cacheBytes = 0;     // pixels held now
         std::size_t cachedObjects = 0;  // cache entries held now
     };
