@@ -13,15 +13,8 @@ build=${1:-build/release}
 rounds=${2:-4}
 dir=$(mktemp -d)
 trap 'kill $server 2>/dev/null; rm -rf "$dir"' EXIT
-"$build/tolvo-server" --data "$dir/db" --port 0 >"$dir/server.log" 2>&1 &
-server=$!
-port=
-for _ in $(seq 50); do
-    port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$dir/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "session: the server did not start" >&2; exit 1; }
+. "$(dirname "$0")/local_server.sh"
+start_local_server
 
 set -- start tutorial:off lang:0 mem:main
 n=0

@@ -31,15 +31,8 @@ for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$dir/display")
 export DISPLAY
 
-"$build/tolvo-server" --data "$dir/db" --port 0 >"$dir/server.log" 2>&1 &
-server=$!
-port=
-for _ in $(seq 50); do
-    port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$dir/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "window_session: the server did not start" >&2; exit 1; }
+. "$(dirname "$0")/local_server.sh"
+start_local_server
 
 mib() { awk -v k="$1:" '$1 == k { printf "%.1f", $2 / 1024 }' "/proc/$2/status" 2>/dev/null; }
 

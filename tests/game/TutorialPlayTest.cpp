@@ -54,6 +54,13 @@ protected:
     }
     std::string solution() { return game::Data::data->currTolvoNode().child("solution").text().as_string(); }
     static bool off(const MultiLanguageButton* b) { return !b->mouseEnabled(); }
+    // A first miss, then through its pages: Hint is on from here.
+    void pastFirstMissPages() {
+        answer("zzzzzzzz");
+        ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
+        for (int i = 0; i < 4; ++i) tapBubble();
+        ASSERT_EQ(bubble(), nullptr);
+    }
     // Through the first riddle's pages.
     void pastFirstPages() {
         untilPage("tutorialPlay1_1");
@@ -185,10 +192,7 @@ TEST_F(PlayTutorialTest, FirstMissExplainsTheBadgeAndRecommendsHint) {
 TEST_F(PlayTutorialTest, FirstHintExplainsHintPoints) {
     play();
     pastFirstPages();
-    answer("zzzzzzzz");
-    ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
-    for (int i = 0; i < 4; ++i) tapBubble();
-    ASSERT_EQ(bubble(), nullptr);
+    pastFirstMissPages();
     ASSERT_TRUE(host->tap(*box().bHint));
     ASSERT_TRUE(untilPage("tutorialHint_1", 2000));
     tapBubble();
@@ -207,10 +211,7 @@ TEST_F(PlayTutorialTest, LeavingBeforeTheFirstHintPagesPutsNoBubbleOverTheMenu) 
     play();
     pastFirstPages();
     // After the first miss Hint is on: the tap buys the first hint, whose pages come a moment later.
-    answer("zzzzzzzz");
-    ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
-    for (int i = 0; i < 4; ++i) tapBubble();
-    ASSERT_EQ(bubble(), nullptr);
+    pastFirstMissPages();
     ASSERT_FALSE(off(box().bHint));
     const int points = game::Data::data->hintPoints();
     const int level = box().hintLevel;
@@ -270,10 +271,7 @@ TEST_F(PlayTutorialTest, TheFirstRiddlesPagesBelongToTheFirstStageOnly) {
 TEST_F(PlayTutorialTest, AHintBoughtJustBeforeASolveExplainsNothingOverTheResult) {
     play();
     pastFirstPages();
-    answer("zzzzzzzz");
-    ASSERT_TRUE(untilPage("tutorialFail_1", 2000));
-    for (int i = 0; i < 4; ++i) tapBubble();
-    ASSERT_EQ(bubble(), nullptr);
+    pastFirstMissPages();
     ASSERT_TRUE(host->tap(*box().bHint));
     // Solved before the hint's pages were due.
     box().inputBox->setText(solution());

@@ -51,16 +51,11 @@ double CreateProcess::width() const { return host() ? host()->screenWidth() : cu
 double CreateProcess::height() const { return host() ? host()->screenHeight() : currentHeight; }
 
 void CreateProcess::later(double seconds, void (CreateProcess::*step)()) {
-    flow_.renew();
-    pendingStep_ = step;
-    pendingDelay_ = seconds;
-    tweens(flow_).delayedCall(seconds, Callback(this, &CreateProcess::runPendingStep));
+    tweens(flow_.replace(step, seconds)).delayedCall(seconds, Callback(this, &CreateProcess::runPendingStep));
 }
 
 void CreateProcess::runPendingStep() {
-    auto step = pendingStep_;
-    pendingStep_ = nullptr;
-    if (step) (this->*step)();
+    if (auto step = flow_.take()) (this->*step)();
 }
 
 void CreateProcess::slide(DisplayObject* step, double x, double y, double seconds, void (CreateProcess::*done)()) {
@@ -110,8 +105,8 @@ void CreateProcess::init() {
                                static_cast<LiquidComponent*>(step3.get())})
         s->setHost(host());
     // A move between steps cut off when the section left ends now it is back.
-    if (pendingStep_)
-        later(pendingDelay_, pendingStep_);
+    if (flow_.pending())
+        later(flow_.seconds(), flow_.pending());
     else if (step_ == Step::Two && step2->visible())
         dispatchEvent(SHOW_CREATE);
 }
@@ -134,8 +129,7 @@ void CreateProcess::showStep1fromStep2() {
     dispatchEvent(HIDE_CREATE);
     listenStep2(false);
     slide(step2.get(), -width() / 2 - step2->width() / 2, step2Pos.y, SLIDE, &CreateProcess::hideStep2);
-    flow_.renew();
-    pendingStep_ = nullptr;
+    flow_.cancel();
     showStep1();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/frontend/LiquidComponent.h"
+#include "game/utils/FlowStep.h"
 
 namespace game {
 
@@ -71,9 +72,7 @@ private:
     double height() const;
 
     Step step_ = Step::None;
-    platform::WorkScope flow_;
-    void (CreateProcess::*pendingStep_)() = nullptr;
-    double pendingDelay_ = 0;
+    FlowStep<CreateProcess> flow_;
 };
 
 }  // namespace game

@@ -116,22 +116,18 @@ double PlayProcess::screenWidth() const {
 // --- delayed steps of the play flow ---
 
 void PlayProcess::schedule(double delay, void (PlayProcess::*step)()) {
-    flow_.renew();
-    pendingStep_ = step;
-    pendingDelay_ = delay;
-    tweens(flow_).delayedCall(delay, Callback::bind(this, &PlayProcess::runStep, step));
+    tweens(flow_.replace(step, delay)).delayedCall(delay, Callback::bind(this, &PlayProcess::runStep, step));
 }
 
 void PlayProcess::runStep(void (PlayProcess::*step)()) {
-    pendingStep_ = nullptr;
+    flow_.take();
     // A step left over from a riddle that is gone does nothing.
     if ((step == &PlayProcess::showSolveBox || step == &PlayProcess::showSolved) && !riddle()) return;
     (this->*step)();
 }
 
 void PlayProcess::reset() {
-    flow_.renew();
-    pendingStep_ = nullptr;
+    flow_.cancel();
     stopWaiting();
 }
 
@@ -197,9 +193,9 @@ void PlayProcess::init() {
     if (loadingTolvo)
         if (auto* t = loadingTolvo->child<TextField>("loadingTolvo")) t->setText(Copies::getCopy("loadingTolvo"));
     dispatchEvent(SHOW_FILTERS);
-    if (pendingStep_) {
+    if (flow_.pending()) {
         // The step the flow was waiting for when the section left.
-        schedule(pendingDelay_, pendingStep_);
+        schedule(flow_.seconds(), flow_.pending());
     } else if (!solveBox->visible() && !solved->visible()) {
         if (noTolvo) noTolvo->setVisible(false);
         if (drawTolvo) {
@@ -220,8 +216,7 @@ void PlayProcess::init() {
 
 void PlayProcess::playNextTolvo() {
     // Whatever was still pending of the flow is overtaken by this.
-    flow_.renew();
-    pendingStep_ = nullptr;
+    flow_.cancel();
     if (noTolvo) noTolvo->setVisible(false);
     if (loadingTolvo) {
         loadingTolvo->setVisible(true);

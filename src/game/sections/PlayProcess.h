@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/frontend/LiquidComponent.h"
+#include "game/utils/FlowStep.h"
 #include "game/frontend/SectionHooks.h"
 
 namespace platform {
@@ -137,9 +138,7 @@ private:
 
     // One pending step of the play flow: a newer one overtakes it. A step cut
     // off by leaving runs when the section is set up again.
-    platform::WorkScope flow_;
-    void (PlayProcess::*pendingStep_)() = nullptr;
-    double pendingDelay_ = 0;
+    FlowStep<PlayProcess> flow_;
     std::string lastPlayedRiddle_;
     bool listeningToPanel_ = false;
     Slide solveBoxSlide_;

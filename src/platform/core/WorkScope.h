@@ -19,7 +19,6 @@ public:
     void close();
     // Ends what was made so far and stays open: a newer step overtakes older ones.
     void renew();
-    bool isOpen() const { return span_ != nullptr; }
 
 private:
     friend class WorkGuard;
@@ -37,7 +36,6 @@ public:
     WorkGuard& within(const WorkGuard& other);
 
     bool alive() const;
-    bool empty() const { return spans_.empty() && !dead_; }
 
 private:
     std::vector<std::weak_ptr<int>> spans_;

@@ -65,7 +65,6 @@ public:
     void kill(Id id, bool complete = false) { tweener_.kill(id, complete); }
     bool active(Id id) const { return tweener_.active(id); }
 
-    const WorkGuard& guard() const { return guard_; }
 
 private:
     TweenOptions scoped(TweenOptions o) const {
