@@ -11,6 +11,7 @@
 #include "game/header/Header.h"
 #include "game/sections/MainMenu.h"
 #include "game/sections/Stats.h"
+#include "game/sections/play/SolveBox.h"
 #include "game/sections/CreateProcess.h"
 #include "game/sections/create/CreateStep1.h"
 #include "game/sections/create/HeaderCreate.h"
@@ -393,6 +394,30 @@ TEST_F(ShellNavigationTest, ASectionPutBackWhileLeavingComesInAfresh) {
         EXPECT_TRUE(atCentre(&stats));
         EXPECT_EQ(main->contentsHolder->numChildren(), 1);
     }
+}
+
+TEST_F(ShellNavigationTest, APlayStepCutOffByLeavingRunsWhenThePlayerComesBack) {
+    enterGame();
+    auto& play = *main->playProcess;
+    auto* loading = play.getChildByName("loadingTolvo");
+    ASSERT_NE(loading, nullptr);
+    main->putSection("playProcess");
+    // The riddle is in and its answer panel is due (1 s after it came): the player leaves.
+    advance(800);
+    ASSERT_FALSE(play.solveBox->visible());
+    main->putSection("mainMenu");
+    advance(2000);
+    ASSERT_EQ(main->sectionState(play), game::SectionState::Gone);
+    ASSERT_FALSE(play.solveBox->visible()) << "nothing of the flow ran while it was away";
+    ASSERT_FALSE(loading->visible());
+    const std::string riddle = Data::data->currTolvoNode().attribute("id").as_string();
+    main->putSection("playProcess");
+    for (int t = 0; t < 2000; t += 50) {
+        EXPECT_FALSE(loading->visible()) << "the riddle it had is not loaded again, at " << t;
+        advance(50);
+    }
+    EXPECT_TRUE(play.solveBox->visible()) << "the answer panel it was waiting for";
+    EXPECT_EQ(Data::data->currTolvoNode().attribute("id").as_string(), riddle);
 }
 
 TEST_F(ShellNavigationTest, HiddenBarsGoUpByTheirWholeHeight) {
