@@ -256,3 +256,44 @@ TEST_F(SdlHostTest, SnapshotOfTheWindowStage) {
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     std::filesystem::remove(file);
 }
+
+namespace {
+
+std::uint32_t shownPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || x >= s->w || y >= s->h) return 0xDEADBEEF;
+    Uint8 r = 0, g = 0, b = 0;
+    Uint32 px = 0;
+    std::memcpy(&px, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    SDL_GetRGB(px, s->format, &r, &g, &b);
+    return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+}
+
+}  // namespace
+
+// The frame goes straight onto the window's own surface, without a renderer
+// (and its graphics context) beside it, and follows the window's size.
+TEST_F(SdlHostTest, FramesAreShownOnTheWindowSurface) {
+    SDL_Window* window = SDL_GetWindowFromID(host->windowId());
+    auto box = std::make_shared<Sprite>();
+    box->graphics().beginFill(0xCC0000);
+    box->graphics().drawRect(0, 0, 100, 100);
+    box->graphics().endFill();
+    host->stage().addChild(box);
+    step();
+    EXPECT_EQ(SDL_GetRenderer(window), nullptr);
+    EXPECT_EQ(shownPixel(window, 10, 10), 0xCC0000u);
+    EXPECT_EQ(shownPixel(window, 200, 200), 0xFFFFFFu) << "the background";
+
+    box->setX(150);
+    step();
+    EXPECT_EQ(shownPixel(window, 10, 10), 0xFFFFFFu) << "a new frame over the last";
+    EXPECT_EQ(shownPixel(window, 160, 10), 0xCC0000u);
+
+    SDL_SetWindowSize(window, 400, 300);
+    box->setX(300);
+    step();
+    EXPECT_EQ(shownPixel(window, 350, 250), 0xFFFFFFu);
+    EXPECT_EQ(shownPixel(window, 390, 10), 0xCC0000u) << "drawn at the new size";
+}

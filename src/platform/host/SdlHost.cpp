@@ -174,9 +174,15 @@ struct SdlHost::Impl {
             error = std::string("window: ") + SDL_GetError();
             return false;
         }
-        sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-        if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdlRenderer) trace(std::string("no SDL renderer, drawing to the window surface: ") + SDL_GetError());
+        // Frames are drawn on the processor, so the window's own surface shows
+        // them best: no graphics context, whose driver alone holds tens of MB.
+        // A renderer's texture only where the video driver has no such surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window)) {
+            sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+            if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (!sdlRenderer) trace(std::string("no window surface nor SDL renderer: ") + SDL_GetError());
+        }
         arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
@@ -329,42 +335,81 @@ struct SdlHost::Impl {
     }
 
     void present() {
-        int w = stage->stageWidth(), h = stage->stageHeight();
-        if (!frame || cairo_image_surface_get_width(frame) != w || cairo_image_surface_get_height(frame) != h) {
-            if (frame) cairo_surface_destroy(frame);
-            frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        }
-        if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) return;
-        renderer.render(*stage, frame, options.background);
-        cairo_surface_flush(frame);
-        unsigned char* data = cairo_image_surface_get_data(frame);
-        int stride = cairo_image_surface_get_stride(frame);
-        if (sdlRenderer) {
-            if (!texture || textureW != w || textureH != h) {
-                if (texture) SDL_DestroyTexture(texture);
-                texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-                textureW = w;
-                textureH = h;
-            }
-            if (!texture) return;
-            SDL_UpdateTexture(texture, nullptr, data, stride);
-            SDL_RenderClear(sdlRenderer);
-            SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(sdlRenderer);
-        } else if (SDL_Surface* target = SDL_GetWindowSurface(window)) {
-            SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
-            if (src) {
-                SDL_BlitSurface(src, nullptr, target, nullptr);
-                SDL_FreeSurface(src);
-                SDL_UpdateWindowSurface(window);
-            }
-        }
+        if (!(sdlRenderer ? presentThroughTexture() : presentOnWindowSurface())) return;
         shownRevision = stage->revision();
         needFrame = false;
         if (auto first = std::move(options.onFirstPresent)) {
             options.onFirstPresent = nullptr;
             first();
         }
+    }
+
+    // The frame of the stage's size, drawn; null when it cannot be made.
+    cairo_surface_t* drawnFrame() {
+        int w = stage->stageWidth(), h = stage->stageHeight();
+        if (!frame || cairo_image_surface_get_width(frame) != w || cairo_image_surface_get_height(frame) != h) {
+            dropFrame();
+            frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        }
+        if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) return nullptr;
+        renderer.render(*stage, frame, options.background);
+        return frame;
+    }
+
+    void dropFrame() {
+        if (frame) cairo_surface_destroy(frame);
+        frame = nullptr;
+    }
+
+    bool presentThroughTexture() {
+        cairo_surface_t* drawn = drawnFrame();
+        if (!drawn) return false;
+        int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
+        if (!texture || textureW != w || textureH != h) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            textureW = w;
+            textureH = h;
+        }
+        if (!texture) return false;
+        SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(drawn), cairo_image_surface_get_stride(drawn));
+        SDL_RenderClear(sdlRenderer);
+        SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(sdlRenderer);
+        return true;
+    }
+
+    // Pixels laid out as Cairo's are drawn into straight, with no frame of
+    // our own beside them; others get the frame copied in.
+    bool presentOnWindowSurface() {
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!target) return false;
+        const Uint32 format = target->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            dropFrame();
+            if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+            cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+                static_cast<unsigned char*>(target->pixels),
+                format == SDL_PIXELFORMAT_RGB888 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, target->w, target->h,
+                target->pitch);
+            const bool drawn = cairo_surface_status(pixels) == CAIRO_STATUS_SUCCESS;
+            if (drawn) renderer.render(*stage, pixels, options.background);
+            cairo_surface_destroy(pixels);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            if (!drawn) return false;
+        } else {
+            cairo_surface_t* drawn = drawnFrame();
+            if (!drawn) return false;
+            SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+                cairo_image_surface_get_data(drawn), cairo_image_surface_get_width(drawn),
+                cairo_image_surface_get_height(drawn), 32, cairo_image_surface_get_stride(drawn),
+                SDL_PIXELFORMAT_ARGB8888);
+            if (!src) return false;
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(src, nullptr, target, nullptr);
+            SDL_FreeSurface(src);
+        }
+        return SDL_UpdateWindowSurface(window) == 0;
     }
 
     void step(double ms) {
