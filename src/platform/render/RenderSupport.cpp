@@ -64,12 +64,186 @@ void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect&
     cairo_restore(cr);
 }
 
+namespace {
+
+// Premultiplied ARGB, two channels per word: 0x00AA00GG or 0x00RR00BB.
+constexpr std::uint32_t kLow = 0x00FF00FF;
+
+// x * a / 255 for both channels of a word, rounded as pixman does.
+inline std::uint32_t mulPair(std::uint32_t x, std::uint32_t a) {
+    x = x * a + 0x00800080;
+    return ((x + ((x >> 8) & kLow)) >> 8) & kLow;
+}
+
+inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t a) {
+    return mulPair(p & kLow, a) | (mulPair((p >> 8) & kLow, a) << 8);
+}
+
+// `s` over `d`.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t ia = 255 - (s >> 24);
+    return s + scalePixel(d, ia);
+}
+
+// The bilinear mix of four pixels, as pixman makes it: weights of 7 bits
+// across (fx) and down (fy), rounded down.
+inline std::uint32_t mix(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t fx,
+                         std::uint32_t fy) {
+    if (tl == tr && tl == bl && tl == br) return tl;
+    fx <<= 1;
+    fy <<= 1;
+    const std::uint64_t wbr = fx * fy, wbl = (256 - fx) * fy, wtr = fx * (256 - fy), wtl = (256 - fx) * (256 - fy);
+    // Two channels a word, each in a 32-bit lane: 255 x 65536 fits.
+    auto spread = [](std::uint32_t p, int shift) {
+        return (static_cast<std::uint64_t>((p >> (shift + 16)) & 0xFF) << 32) | ((p >> shift) & 0xFF);
+    };
+    auto lanes = [&](int shift) {
+        return spread(tl, shift) * wtl + spread(tr, shift) * wtr + spread(bl, shift) * wbl + spread(br, shift) * wbr;
+    };
+    const std::uint64_t rb = lanes(0), ag = lanes(8);
+    auto lane = [](std::uint64_t v, bool high) { return static_cast<std::uint32_t>((v >> (high ? 48 : 16)) & 0xFF); };
+    return (lane(ag, true) << 24) | (lane(rb, true) << 16) | (lane(ag, false) << 8) | lane(rb, false);
+}
+
+struct Pixels {
+    unsigned char* data = nullptr;
+    int width = 0, height = 0, stride = 0;
+    double ox = 0, oy = 0;  // device offset: pixel = device + offset
+
+    // An image surface of 32-bit pixels Cairo has flushed; false for anything else.
+    bool take(cairo_surface_t* s, bool withAlpha) {
+        if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+        cairo_format_t f = cairo_image_surface_get_format(s);
+        if (f != CAIRO_FORMAT_ARGB32 && (withAlpha || f != CAIRO_FORMAT_RGB24)) return false;
+        cairo_surface_flush(s);
+        data = cairo_image_surface_get_data(s);
+        width = cairo_image_surface_get_width(s);
+        height = cairo_image_surface_get_height(s);
+        stride = cairo_image_surface_get_stride(s);
+        cairo_surface_get_device_offset(s, &ox, &oy);
+        return data && width > 0 && height > 0;
+    }
+    std::uint32_t* row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    }
+};
+
+// Columns [lo, hi) of a row where t0 + dt * (x + 0.5) lies in (min, max).
+void within(double t0, double dt, double min, double max, int& lo, int& hi) {
+    if (std::abs(dt) < 1e-12) {
+        if (!(t0 > min && t0 < max)) hi = lo;
+        return;
+    }
+    double a = (min - t0) / dt - 0.5, b = (max - t0) / dt - 0.5;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, static_cast<int>(std::floor(std::max(a, -kCoordLimit))));
+    hi = std::min(hi, static_cast<int>(std::ceil(std::min(b, kCoordLimit))) + 1);
+}
+
+// The source through `back` (target device space to source device space),
+// bilinear, over the target (or in its place: `replace`) within `box`
+// (device space): what Cairo's bilinear pattern gives, in one pass without
+// pixman's general path. False when the surfaces are not plain 32-bit images.
+bool affine(cairo_surface_t* target, cairo_surface_t* src, const Matrix& back, const IntRect& box, double alpha,
+            bool replace) {
+    Pixels to, from;
+    if (!to.take(target, false) || !from.take(src, true)) return false;
+    const int ox = static_cast<int>(to.ox), oy = static_cast<int>(to.oy);
+    if (ox != to.ox || oy != to.oy) return false;
+    IntRect area = box.translated(ox, oy).intersected({0, 0, to.width, to.height});
+    if (area.empty()) return true;
+    const std::uint32_t a8 = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    // Source pixel coordinates, with the centre of pixel (0, 0) at (0, 0), for target pixel (x, y): u0 + du * x ...
+    const double du = back.a, dv = back.b;
+    const double fixed = 65536;
+    const std::int64_t sw = from.width, sh = from.height;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const double dy = y + 0.5 - oy;
+        // At column x: the source point of target pixel centre x + 0.5.
+        const double ur = back.c * dy + back.tx + from.ox - 0.5 - du * ox;
+        const double vr = back.d * dy + back.ty + from.oy - 0.5 - dv * ox;
+        // Only where some tap lies inside: -1 < u < w, -1 < v < h.
+        int lo = area.x, hi = area.right();
+        within(ur, du, -1, static_cast<double>(sw), lo, hi);
+        within(vr, dv, -1, static_cast<double>(sh), lo, hi);
+        std::uint32_t* out = to.row(y);
+        if (replace) {
+            std::fill(out + area.x, out + std::max(area.x, std::min(lo, area.right())), 0u);
+            std::fill(out + std::min(area.right(), std::max(hi, area.x)), out + area.right(), 0u);
+        }
+        if (lo >= hi) continue;
+        std::int64_t u = std::llround((ur + du * (lo + 0.5)) * fixed), v = std::llround((vr + dv * (lo + 0.5)) * fixed);
+        const std::int64_t su = std::llround(du * fixed), sv = std::llround(dv * fixed);
+        for (int x = lo; x < hi; ++x, u += su, v += sv) {
+            const std::int64_t iu = u >> 16, iv = v >> 16;
+            if (iu < -1 || iv < -1 || iu >= sw || iv >= sh) {
+                if (replace) out[x] = 0;
+                continue;
+            }
+            const auto fx = static_cast<std::uint32_t>((u >> 9) & 0x7F), fy = static_cast<std::uint32_t>((v >> 9) & 0x7F);
+            std::uint32_t tl = 0, tr = 0, bl = 0, br = 0;
+            if (iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh) {
+                const std::uint32_t* r0 = from.row(static_cast<int>(iv)) + iu;
+                const std::uint32_t* r1 = from.row(static_cast<int>(iv) + 1) + iu;
+                tl = r0[0];
+                tr = r0[1];
+                bl = r1[0];
+                br = r1[1];
+            } else {
+                // At the edge: what lies outside is clear.
+                auto at = [&](std::int64_t px, std::int64_t py) {
+                    return px < 0 || py < 0 || px >= sw || py >= sh ? 0u : from.row(static_cast<int>(py))[px];
+                };
+                tl = at(iu, iv);
+                tr = at(iu + 1, iv);
+                bl = at(iu, iv + 1);
+                br = at(iu + 1, iv + 1);
+            }
+            std::uint32_t p = mix(tl, tr, bl, br, fx, fy);
+            if (a8 < 255) p = scalePixel(p, a8);
+            if (replace || (p >> 24) == 255)
+                out[x] = p;
+            else if (p)
+                out[x] = over(p, out[x]);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(target, area.x, area.y, area.w, area.h);
+    return true;
+}
+
+// The part of `box` Cairo's clip on `cr` lets through, when the clip is one
+// rectangle (or none); false otherwise.
+bool clipBox(cairo_t* cr, IntRect& box) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool ok = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1;
+    if (ok) {
+        const cairo_rectangle_t& r = list->rectangles[0];
+        IntRect c{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+        ok = c.x == r.x && c.y == r.y && c.w == r.width && c.h == r.height;
+        box = box.intersected(c);
+    }
+    cairo_rectangle_list_destroy(list);
+    return ok;
+}
+
+}  // namespace
+
 void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcArea, const Matrix& place,
                           const IntRect& clip, cairo_operator_t op, double alpha, cairo_filter_t filter) {
     Rect from{static_cast<double>(srcArea.x), static_cast<double>(srcArea.y), static_cast<double>(srcArea.w),
               static_cast<double>(srcArea.h)};
     IntRect box = pixelBounds(place.apply(from), 1).intersected(clip);
     if (box.empty() || !place.invertible()) return;
+    const bool replace = op == CAIRO_OPERATOR_SOURCE && alpha >= 1;
+    if ((op == CAIRO_OPERATOR_OVER || replace) && filter == CAIRO_FILTER_BILINEAR && alpha > 0) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        IntRect shown = box;
+        bool plain = clipBox(cr, shown);
+        cairo_restore(cr);
+        if (plain && (shown.empty() || affine(cairo_get_group_target(cr), src, place.inverted(), shown, alpha, replace)))
+            return;
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, op);
