@@ -506,6 +506,22 @@ TEST_F(SolveBoxTest, AMissShowsAReactionThatEndsOnItsComplete) {
 
 // With the hint bubble up, the reaction hand peeks over the bubble as far as it
 // peeks over the hint button without it, in both layouts.
+// The hand pointing at the field hides as a whole while it waits and shows
+// only while it plays, once per finished drawing.
+TEST_F(SolveBoxTest, ThePointingHandShowsOnlyWhileItPoints) {
+    auto box = show<game::SolveBoxBig>();
+    ASSERT_NE(box->pointingHand, nullptr);
+    EXPECT_FALSE(box->pointingHand->visible());
+    box->showSolveHand();
+    host.runFrames(2);
+    EXPECT_TRUE(box->pointingHand->visible());
+    host.runFrames(60);
+    EXPECT_FALSE(box->pointingHand->visible()) << "back on its first frame";
+    box->showSolveHand();
+    host.runFrames(2);
+    EXPECT_TRUE(box->pointingHand->visible()) << "again for the next drawing";
+}
+
 TEST_F(SolveBoxTest, TheReactionHandPeeksOverTheHintBubble) {
     struct Case {
         int w, h;

@@ -991,6 +991,40 @@ TEST_F(SettledChildrenTest, StrokesAddedOnTopJoinTheLayerAtOnce) {
     expectMatchesReference("a stroke just flattened removed");
 }
 
+// Children on top that were hidden when the layer was made left nothing in
+// it: when one of them shows or changes, the layer stays and it is drawn
+// over it; a hidden mask among them still counts.
+TEST_F(SettledChildrenTest, HiddenChildrenOnTopLeaveTheLayerWhenTheyChange) {
+    auto hint = spriteRect(0, 0, 20, 20, kRed);
+    hint->setVisible(false);
+    card->addChild(hint);
+    auto spare = rect(30, 30, 10, 10, kBlue);
+    spare->setVisible(false);
+    card->addChild(spare);
+    for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
+    const auto settled = renderer.stats();
+    hint->setVisible(true);
+    expectMatchesReference("the hidden child shows");
+    for (int i = 1; i <= 3; ++i) {
+        hint->setX(4 * i);
+        expectMatchesReference("it moves");
+    }
+    EXPECT_EQ(renderer.stats().layerBuilds, settled.layerBuilds) << "the layer stays";
+    spare->setVisible(true);
+    expectMatchesReference("the one above it shows too");
+
+    // A hidden child holding the shape that masks a flattened one.
+    auto holder = std::make_shared<Sprite>();
+    holder->setVisible(false);
+    auto window = rect(0, 0, 40, 40, 0);
+    holder->addChild(window);
+    card->addChild(holder);
+    card->getChildAt(5)->setMask(window);
+    for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
+    holder->setX(30);
+    expectMatchesReference("the hidden mask moved");
+}
+
 TEST_F(SettledChildrenTest, ChildrenThatCannotBeFlattenedStayInOrder) {
     // A multiply stroke and a masked stroke in the middle: what lies above them stays above.
     card->getChildAt(12)->setBlendMode(BlendMode::Multiply);

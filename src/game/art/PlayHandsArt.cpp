@@ -312,13 +312,16 @@ std::shared_ptr<MovieClip> pointingHand() {
         raw->setY(-2);
         raw->setAlpha(1 - out);
     };
+    // Hidden as a whole while it waits, so a layer it lies in stays when it starts.
     for (int f = 1; f <= FRAMES; ++f)
         clip->addFrameScript(f, [pose, f](MovieClip& c) {
             pose(f);
+            c.setVisible(f > 1);
             if (f == 1) c.stop();
             if (f == FRAMES) c.gotoAndStop(1);
         });
     pose(1);
+    clip->setVisible(false);
     return clip;
 }
 

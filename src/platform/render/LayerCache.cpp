@@ -64,6 +64,15 @@ std::size_t LayerCache::maskReach(const Container& c, const MaskUse& u) {
     return i < 0 ? kNone : static_cast<std::size_t>(i) + 1;
 }
 
+bool LayerCache::hiddenFrom(const Entry& e, const std::vector<ChildPose>& poses, std::size_t i) {
+    if (e.maskTop > i) return false;
+    for (std::size_t j = i; j < e.flat.size(); ++j) {
+        const ChildPose& was = e.flat[j];
+        if (was.visible || was.object != poses[j].object || poses[j].object->isMask()) return false;
+    }
+    return true;
+}
+
 void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& m) {
     const auto& kids = c.children();
     std::size_t n = kids.size();
@@ -108,7 +117,8 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
             if (!unchanged)
                 for (std::size_t i = 0; i < k; ++i)
                     if (!poses[i].same(e.flat[i])) {
-                        k = kNone;
+                        k = hiddenFrom(e, poses, i) ? i : kNone;
+                        if (k == i) e.flat.resize(i);
                         break;
                     }
             IntRect inView = e.content.translated(dx, dy).intersected(ctx.clip);
@@ -197,6 +207,7 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     IntRect view = ctx.clip.expanded(kViewMargin).translated(-dx, -dy);
     if (!e.cache) {
         if (!env_.budget.acquire(e.cache, added.intersected(view))) return false;
+        e.maskTop = 0;
         e.matrix = m;
         e.content = added;
         ++env_.stats.layerBuilds;
@@ -222,11 +233,14 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
         ctx.provisional->insert(ctx.provisional->end(), e.waiting.begin() + static_cast<std::ptrdiff_t>(waiting),
                                 e.waiting.end());
     // A mask outside the flattened children could move unseen: no layer then.
-    for (std::size_t u = before; u < ctx.masks->size(); ++u)
-        if (maskReach(c, (*ctx.masks)[u]) > q) {
+    for (std::size_t u = before; u < ctx.masks->size(); ++u) {
+        std::size_t reach = maskReach(c, (*ctx.masks)[u]);
+        if (reach > q) {
             e.drop();
             return false;
         }
+        e.maskTop = std::max(e.maskTop, reach);
+    }
     e.flat.assign(poses.begin(), poses.begin() + static_cast<std::ptrdiff_t>(q));
     return true;
 }

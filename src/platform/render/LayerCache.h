@@ -60,6 +60,7 @@ private:
         std::vector<ChildPose> seen;  // every child at the last sight
         std::vector<Pin> pins;        // costly caches inside, kept while the layer is
         std::vector<const DisplayObject*> waiting;  // pictures inside shown only for now
+        std::size_t maskTop = 0;  // the highest child (index + 1) holding a mask the flattened drawing used
         std::uint64_t seenRevision = 0;
         Seen sight;
         std::uint64_t used = 0;
@@ -70,6 +71,7 @@ private:
             content = {};
             pins.clear();
             waiting.clear();
+            maskTop = 0;
         }
     };
 
@@ -81,6 +83,9 @@ private:
     // The farthest such place of the masks `o` and what it holds are drawn
     // through, found by looking (before `o` was ever drawn).
     static std::size_t masksOf(const Container& c, const DisplayObject& o, int depth);
+    // Whether the flattened children from `i` up were hidden (and are still
+    // there, no masks): they left nothing in the layer, which can go on without them.
+    static bool hiddenFrom(const Entry& e, const std::vector<ChildPose>& poses, std::size_t i);
     // Draws children [k, q) into the layer (made when missing).
     bool flatten(const Container& c, Entry& e, const std::vector<ChildPose>& poses, std::size_t k, std::size_t q,
                  const Ctx& ctx, const Matrix& m, int& dx, int& dy);
