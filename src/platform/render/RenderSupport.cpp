@@ -259,7 +259,10 @@ void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcA
     IntRect box = pixelBounds(place.apply(from), 1).intersected(clip);
     if (box.empty() || !place.invertible()) return;
     const bool replace = op == CAIRO_OPERATOR_SOURCE && alpha >= 1;
-    if ((op == CAIRO_OPERATOR_OVER || replace) && filter == CAIRO_FILTER_BILINEAR && alpha > 0) {
+    // Pixman has quick paths of its own for pictures only scaled or moved;
+    // a turned one goes through its general path, which ours beats.
+    const bool turned = std::abs(place.b) > 1e-9 || std::abs(place.c) > 1e-9;
+    if (turned && (op == CAIRO_OPERATOR_OVER || replace) && filter == CAIRO_FILTER_BILINEAR && alpha > 0) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
         IntRect shown = box;
