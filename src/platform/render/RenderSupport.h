@@ -93,8 +93,9 @@ void composite(cairo_t* cr, cairo_surface_t* src, int dx, int dy, const IntRect&
 
 // Puts `src` (covering `srcArea` of its own device space) onto `cr`
 // through `place` (its device space to the target's), filtered, within `clip`.
-// Bilinear, over or in place, between plain images (the usual case) runs as
-// one pass of its own: Cairo's result within rounding, at a fraction of the cost.
+// A turned picture, bilinear, over or in place, between plain images (the
+// usual case) runs as one pass of its own: Cairo's result within rounding, at
+// a fraction of the cost of pixman's general path.
 void compositeTransformed(cairo_t* cr, cairo_surface_t* src, const IntRect& srcArea, const Matrix& place,
                           const IntRect& clip, cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1,
                           cairo_filter_t filter = CAIRO_FILTER_BILINEAR);
