@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 
 using namespace platform;
 
@@ -354,6 +355,69 @@ TEST_F(RenderTest, MaskCountsItsShapesNotTheirLook) {
         Frame f = renderFrame(r, s);
         EXPECT_TRUE(near(f.rgb(35, 35), kBlue));
         EXPECT_TRUE(near(f.rgb(80, 80), kWhite));
+    }
+}
+
+// What draws past an object's bounds (the accents of capitals above a text's
+// box, a miter joint's spike) shows as much in a picture, a faded group and
+// a layer as when drawn plainly.
+TEST_F(RenderTest, InkPastTheBoundsShowsInPicturesGroupsAndLayers) {
+    struct Maker {
+        const char* name;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        Rect ink;  // where only the ink past the bounds lies
+    };
+    const std::vector<Maker> makers = {
+        {"accents above a text box",
+         [] {
+             auto t = std::make_shared<TextField>();
+             TextFormat f = TextFormat::defaults();
+             f.size = 40;
+             t->setDefaultTextFormat(f);
+             t->setWidth(190);
+             t->setHeight(60);
+             t->setText("ÉÉÉ");
+             t->setPosition(5, 40);
+             return t;
+         },
+         {0, 0, 200, 40}},
+        {"a miter spike",
+         [] {
+             auto l = std::make_shared<Shape>();
+             l->graphics().lineStyle(8, 0x000000, 1, CapsStyle::None, JointStyle::Miter);
+             l->graphics().moveTo(80, 110);
+             l->graphics().lineTo(100, 60);
+             l->graphics().lineTo(120, 110);
+             return l;
+         },
+         {90, 20, 20, 35}},
+    };
+    auto darkIn = [](const Frame& f, const Rect& r) {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.bottom()); ++y)
+            for (int x = int(r.x); x < int(r.right()); ++x) n += (f.rgb(x, y) & 0xFF) < 128;
+        return n;
+    };
+    for (const auto& m : makers) {
+        int plain = -1;
+        for (const char* how : {"plain", "picture", "faded group", "layer"}) {
+            SCOPED_TRACE(std::string(m.name) + ", " + how);
+            Stage s(200, 120);
+            auto holder = std::make_shared<Sprite>();
+            holder->addChild(m.make());
+            if (std::string(how) == "picture") holder->setCacheAsBitmap(true);
+            if (std::string(how) == "faded group") holder->setAlpha(0.99);
+            if (std::string(how) == "layer") holder->addChild(rect(0, 110, 4, 4, kBlue));
+            s.addChild(holder);
+            Renderer r;
+            int dark = 0;
+            for (int i = 0; i < 3; ++i) dark = darkIn(renderFrame(r, s), m.ink);
+            if (plain < 0) {
+                plain = dark;
+                ASSERT_GT(plain, 10) << "the ink must reach past the bounds for this test to mean anything";
+            }
+            EXPECT_EQ(dark, plain);
+        }
     }
 }
 

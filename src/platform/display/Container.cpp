@@ -102,16 +102,16 @@ void Container::setChildIndex(const DisplayObject* child, int index) {
     invalidate();
 }
 
-Rect Container::extentIn(const Matrix& toSpace) const {
-    Rect r = DisplayObject::extentIn(toSpace);
+Rect Container::extentIn(const Matrix& toSpace, bool ink) const {
+    Rect r = DisplayObject::extentIn(toSpace, ink);
     for (auto& c : children_) {
         if (!c->visible() || c->isMask()) continue;
-        r = r.united(c->extentIn(c->localMatrix().then(toSpace)));
+        r = r.united(c->extentIn(c->localMatrix().then(toSpace), ink));
     }
     if (mask() && !r.isEmptyExtent()) {
         // Only what the mask lets through counts.
         Matrix maskToLocal = mask()->parent() ? mask()->transformTo(this) : mask()->localMatrix();
-        r = r.intersected(mask()->extentIn(maskToLocal.then(toSpace)));
+        r = r.intersected(mask()->extentIn(maskToLocal.then(toSpace), ink));
     }
     return r;
 }

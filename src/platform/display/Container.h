@@ -51,7 +51,7 @@ public:
     void setMouseChildren(bool on) { mouseChildren_ = on; }
 
 protected:
-    Rect extentIn(const Matrix& toSpace) const override;
+    Rect extentIn(const Matrix& toSpace, bool ink = false) const override;
     void broadcast(const std::string& type) override;
 
 private:

@@ -149,8 +149,8 @@ double DisplayObject::mouseY() const {
     return s ? globalToLocal(s->mousePosition()).y : 0;
 }
 
-Rect DisplayObject::extentIn(const Matrix& toSpace) const {
-    Rect own = ownContentBounds();
+Rect DisplayObject::extentIn(const Matrix& toSpace, bool ink) const {
+    Rect own = ink ? inkBounds() : ownContentBounds();
     if (own.isEmptyExtent()) return {};
     return toSpace.apply(own);
 }
@@ -158,6 +158,7 @@ Rect DisplayObject::extentIn(const Matrix& toSpace) const {
 Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const { return extentIn(transformTo(targetSpace)); }
 
 Rect DisplayObject::contentExtent() const { return extentIn(Matrix{}); }
+Rect DisplayObject::drawnExtent() const { return extentIn(Matrix{}, true); }
 
 double DisplayObject::width() const {
     if (!parent_) return extentIn(localMatrix()).width;

@@ -101,8 +101,13 @@ public:
     // The extent of what this object and its children draw, in its own space,
     // regardless of overrides of getBounds.
     Rect contentExtent() const;
+    // The same with all the ink (inkBounds): what pictures of it must hold.
+    Rect drawnExtent() const;
     // Own drawn content only (no children), in own space.
     virtual Rect ownContentBounds() const { return {}; }
+    // Every pixel drawContent may touch, in own space: ownContentBounds,
+    // unless the content draws past them (a text's accents above its box).
+    virtual Rect inkBounds() const { return ownContentBounds(); }
 
     // True when the stage point lies on this object's visible content
     // (shapeFlag false: on its bounds).
@@ -120,7 +125,8 @@ public:
 
 protected:
     EventDispatcher* bubbleParent() const override;
-    virtual Rect extentIn(const Matrix& toSpace) const;
+    // Own content and visible children through `toSpace`; `ink`: by inkBounds.
+    virtual Rect extentIn(const Matrix& toSpace, bool ink = false) const;
     friend class Container;
     friend class Stage;
 

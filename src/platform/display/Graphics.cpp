@@ -139,6 +139,7 @@ void Graphics::clear() {
     bounds_ = {};
     hasBounds_ = false;
     pad_ = 0;
+    reach_ = 0;
     pen_ = {};
     ++generation_;
     if (owner_) owner_->invalidate();
@@ -150,7 +151,14 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, Ca
         return;
     }
     pad_ = thickness / 2;
+    if (joints == JointStyle::Miter) reach_ = std::max(reach_, 5 * thickness);  // Cairo's miter limit is 10
+    if (caps == CapsStyle::Square) reach_ = std::max(reach_, 0.25 * thickness);
     push(LineStyle{thickness, color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0), caps, joints});
+}
+
+Rect Graphics::inkBounds() const {
+    if (bounds_.isEmptyExtent() || !(reach_ > 0)) return bounds_;
+    return {bounds_.x - reach_, bounds_.y - reach_, bounds_.width + 2 * reach_, bounds_.height + 2 * reach_};
 }
 
 void Graphics::noLine() {

@@ -78,6 +78,9 @@ public:
     bool empty() const { return commands_.empty(); }
     // Bounds of everything drawn, strokes included, in the owner's space.
     Rect bounds() const { return bounds_; }
+    // The bounds with what strokes draw past them: miter spikes and the
+    // corners of square caps (bounds pad by half the line width only).
+    Rect inkBounds() const;
     // Counts clear() calls: the list only grew while this stays the same.
     std::uint64_t generation() const { return generation_; }
 
@@ -107,6 +110,7 @@ private:
     Rect bounds_{};
     bool hasBounds_ = false;
     double pad_ = 0;
+    double reach_ = 0;  // how far strokes reach past bounds_
     Point pen_{};
     std::uint64_t generation_ = 0;
 };

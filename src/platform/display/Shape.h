@@ -13,6 +13,7 @@ public:
     const Graphics& graphics() const { return graphics_; }
 
     Rect ownContentBounds() const override { return graphics_.empty() ? Rect{} : graphics_.bounds(); }
+    Rect inkBounds() const override { return graphics_.empty() ? Rect{} : graphics_.inkBounds(); }
     bool hitOwnContent(Point local) const override { return graphics_.hitTest(local); }
     void drawContent(cairo_t* cr) const override { graphics_.replay(cr); }
 

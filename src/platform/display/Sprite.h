@@ -17,6 +17,7 @@ public:
     void setButtonMode(bool on) { setUseHandCursor(on); }
 
     Rect ownContentBounds() const override { return graphics_.empty() ? Rect{} : graphics_.bounds(); }
+    Rect inkBounds() const override { return graphics_.empty() ? Rect{} : graphics_.inkBounds(); }
     bool hitOwnContent(Point local) const override { return graphics_.hitTest(local); }
     void drawContent(cairo_t* cr) const override { graphics_.replay(cr); }
 

@@ -202,7 +202,7 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     for (std::size_t i = k; i < q; ++i) {
         const auto& kid = *kids[i];
         if (!kid.visible() || kid.isMask()) continue;
-        added = added.united(pixelBounds(kid.localMatrix().then(frameM).apply(kid.contentExtent()), kPad));
+        added = added.united(pixelBounds(kid.localMatrix().then(frameM).apply(kid.drawnExtent()), kPad));
     }
     IntRect view = ctx.clip.expanded(kViewMargin).translated(-dx, -dy);
     if (!e.cache) {

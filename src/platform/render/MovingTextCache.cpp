@@ -30,7 +30,7 @@ bool MovingTextCache::draw(const DisplayObject& o, const Ctx& ctx, const Matrix&
     if (!(scale > 0) || !std::isfinite(scale)) return false;
     const double level =
         std::clamp(std::exp2(std::ceil(std::log2(scale) * kLevelsPerOctave) / kLevelsPerOctave), kMinLevel, kMaxLevel);
-    const Rect own = o.ownContentBounds();
+    const Rect own = o.inkBounds();
     if (own.isEmptyExtent()) return false;
     const Matrix toPicture = Matrix::scaling(level, level);
     const IntRect area = pixelBounds(toPicture.apply(own), kPad);

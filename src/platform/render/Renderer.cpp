@@ -134,7 +134,7 @@ struct Renderer::Impl final : TreeWalk {
             drawBody(o, ctx, m);
             return;
         }
-        IntRect extent = pixelBounds(m.apply(o.contentExtent()), kPad);
+        IntRect extent = pixelBounds(m.apply(o.drawnExtent()), kPad);
         IntRect need = extent.intersected(ctx.clip);
         if (need.empty()) return;
 
@@ -211,7 +211,7 @@ struct Renderer::Impl final : TreeWalk {
             vectors.draw(o, *g, ctx, m);
             return;
         }
-        Rect own = o.ownContentBounds();
+        Rect own = o.inkBounds();
         if (!own.isEmptyExtent() && pixelBounds(m.apply(own), kPad).intersected(ctx.clip).empty()) return;
         if (dynamic_cast<const TextField*>(&o) && texts.draw(o, ctx, m)) return;
         cairo_save(ctx.cr);

@@ -29,8 +29,9 @@ class Stage;
 //
 // A mask counts by its shapes: fills and lines mask fully whatever their
 // opacity, and a hidden mask still masks. Groups (opacity, colour, layer,
-// blend, mask) and caches cover an object's reported extent (contentExtent),
-// so objects that draw their own content must report it in ownContentBounds.
+// blend, mask) and caches cover an object's drawn extent (drawnExtent), so
+// objects that draw their own content must report it in ownContentBounds, or
+// in inkBounds where they draw past them.
 class Renderer {
 public:
     Renderer();

@@ -34,19 +34,6 @@ bool appendable(const Graphics& g, const Graphics::ReplayState& st) {
     return st.line.caps == CapsStyle::Round && st.line.joints == JointStyle::Round && st.line.alpha >= 1;
 }
 
-// How far strokes reach beyond Graphics::bounds (which pads by half the
-// width): miter spikes and the corners of square caps, in local units.
-double strokeReach(const Graphics& g, std::size_t from, double reach) {
-    const auto& cmds = g.commands();
-    for (std::size_t i = from; i < cmds.size(); ++i)
-        if (auto* l = std::get_if<Graphics::LineStyle>(&cmds[i])) {
-            double w = l->thickness;
-            if (l->joints == JointStyle::Miter) reach = std::max(reach, 5 * w);  // Cairo's miter limit is 10
-            if (l->caps == CapsStyle::Square) reach = std::max(reach, 0.25 * w);
-        }
-    return reach;
-}
-
 // Whether `b` shows content at the size `a` does (turned or moved only).
 bool sameSize(const Matrix& a, const Matrix& b) {
     auto close = [](double p, double q) { return std::abs(p - q) <= 0.01 * std::max(std::abs(p), std::abs(q)); };
@@ -54,10 +41,6 @@ bool sameSize(const Matrix& a, const Matrix& b) {
            (a.determinant() > 0) == (b.determinant() > 0);
 }
 
-Rect grownBy(const Rect& r, double d) {
-    if (d <= 0) return r;
-    return {r.x - d, r.y - d, r.width + 2 * d, r.height + 2 * d};
-}
 
 }  // namespace
 
@@ -74,22 +57,13 @@ void VectorCache::draw(const DisplayObject& o, const Graphics& g, const Ctx& ctx
         cairo_restore(ctx.cr);
     };
     std::size_t size = g.commands().size();
-    double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     if (size < kDirectCommands) {
-        Rect local = grownBy(g.bounds(), strokeReach(g, 0, 0));
+        Rect local = g.inkBounds();
         if (!pixelBounds(m.apply(local), kPad).intersected(ctx.clip).empty()) direct();
         return;
     }
     Entry& e = table_.entryFor(o);
-    if (e.reachGeneration != g.generation() || e.reachScanned > size) {
-        e.reachGeneration = g.generation();
-        e.reachScanned = 0;
-        e.reach = 0;
-    }
-    e.reach = strokeReach(g, e.reachScanned, e.reach);
-    e.reachScanned = size;
-    IntRect extent =
-        pixelBounds(m.apply(g.bounds()), kPad + static_cast<int>(std::ceil(std::min(e.reach * scale, 1e6))));
+    IntRect extent = pixelBounds(m.apply(g.inkBounds()), kPad);
     IntRect need = extent.intersected(ctx.clip);
     if (need.empty()) return;
     // Content seen for the first time is rasterised at once: what is finished

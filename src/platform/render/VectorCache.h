@@ -41,9 +41,6 @@ private:
         bool churning = false;  // grew in a way appends cannot follow: wait until it rests
         int moving = 0;         // frames in a row it moved (or changed) since the one before
         std::size_t seenSize = 0;
-        std::uint64_t reachGeneration = 0;
-        std::size_t reachScanned = 0;
-        double reach = 0;
         Seen seen;
         std::uint64_t used = 0;
     };

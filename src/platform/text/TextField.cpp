@@ -354,6 +354,18 @@ void TextField::setBorderColor(std::uint32_t c) {
 
 // --- drawing ---
 
+// The top of what is drawn: the box's, or the accents' above it.
+double TextField::inkTop() const {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout(), &ink, nullptr);
+    return std::min(0.0, layoutOrigin().y + pixels(ink.y));
+}
+
+Rect TextField::inkBounds() const {
+    const double top = inkTop();
+    return {0, top, boxWidth_, boxHeight_ - top};
+}
+
 void TextField::drawContent(cairo_t* cr) const {
     if (!cr) return;
     cairo_save(cr);
@@ -372,9 +384,7 @@ void TextField::drawContent(cairo_t* cr) const {
     // Text outside the box is cut off, as on a phone; only the accents of
     // capitals, which this font draws above its ascent, may rise past the top.
     Point o = layoutOrigin();
-    PangoRectangle ink;
-    pango_layout_get_extents(layout(), &ink, nullptr);
-    const double top = std::min(0.0, o.y + pixels(ink.y));
+    const double top = inkTop();
     cairo_rectangle(cr, 0, top, boxWidth_, boxHeight_ - top);
     cairo_clip(cr);
     cairo_translate(cr, o.x, o.y);

@@ -118,6 +118,7 @@ public:
     // --- display object ---
     bool isInteractive() const override { return true; }
     Rect ownContentBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
+    Rect inkBounds() const override;
     void drawContent(cairo_t* cr) const override;
 
 protected:
@@ -135,6 +136,7 @@ private:
     void buildLayout() const;
     double alignOffset() const;
     Point layoutOrigin() const;
+    double inkTop() const;
     int formatIndexOf(const TextFormat& complete);
     const TextFormat& paragraphFormat() const;
     void replaceRange(int begin, int end, std::string_view insert);
