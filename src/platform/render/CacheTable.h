@@ -8,11 +8,29 @@
 
 namespace platform::render {
 
+// What the renderer does with every cache's entries, whatever they hold.
+class CacheEntries {
+public:
+    // Drops the entries of objects gone, not drawn for `idleFrames`, or off
+    // the stage and not drawn for `offStageFrames`.
+    virtual void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) = 0;
+    // The entry holding a surface that was drawn longest ago, before
+    // `before` (its `used` and key), if any.
+    virtual bool oldest(std::uint64_t before, std::uint64_t& used, const DisplayObject*& key) const = 0;
+    virtual void erase(const DisplayObject* key) = 0;
+    // Entries holding a surface.
+    virtual std::size_t held() const = 0;
+    virtual void clear() = 0;
+
+protected:
+    ~CacheEntries() = default;
+};
+
 // One cache's entries by object. An entry (with `ref`, a WeakRef to its
 // object, and `used`, the frame it was last drawn in) belongs to the object
 // it refers to: a new object at an old address starts afresh.
 template <class Entry>
-class CacheTable {
+class CacheTable final : public CacheEntries {
 public:
     explicit CacheTable(const std::uint64_t& frame) : frame_(frame) {}
 
@@ -42,9 +60,7 @@ public:
         return &it->second;
     }
 
-    // Drops the entries of objects gone, not drawn for `idleFrames`, or off
-    // the stage and not drawn for `offStageFrames`.
-    void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) {
+    void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) override {
         for (auto it = map_.begin(); it != map_.end();) {
             const Entry& e = it->second;
             bool drop = e.ref.expired() || e.used + idleFrames < frame_;
@@ -59,12 +75,10 @@ public:
         }
     }
 
-    // The entry holding a surface that was drawn longest ago, before
-    // `frame` (its `used` and key), if any.
-    bool oldest(std::uint64_t before, std::uint64_t& used, const DisplayObject*& key) const {
+    bool oldest(std::uint64_t before, std::uint64_t& used, const DisplayObject*& key) const override {
         bool found = false;
         for (const auto& [k, e] : map_)
-            if (e.cache && e.used < before && (!found || e.used < used)) {
+            if (holds(e) && e.used < before && (!found || e.used < used)) {
                 used = e.used;
                 key = k;
                 found = true;
@@ -72,18 +86,25 @@ public:
         return found;
     }
 
-    void erase(const DisplayObject* key) { map_.erase(key); }
+    void erase(const DisplayObject* key) override { map_.erase(key); }
 
-    // Entries holding a surface.
-    std::size_t held() const {
+    std::size_t held() const override {
         std::size_t n = 0;
-        for (const auto& [k, e] : map_) n += e.cache ? 1 : 0;
+        for (const auto& [k, e] : map_) n += holds(e) ? 1 : 0;
         return n;
     }
 
-    void clear() { map_.clear(); }
+    void clear() override { map_.clear(); }
 
 private:
+    // Entries without a surface (a mask's opaque copy) never count.
+    static bool holds(const Entry& e) {
+        if constexpr (requires { static_cast<bool>(e.cache); })
+            return static_cast<bool>(e.cache);
+        else
+            return false;
+    }
+
     const std::uint64_t& frame_;
     std::unordered_map<const DisplayObject*, Entry> map_;
 };

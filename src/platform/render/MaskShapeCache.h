@@ -17,8 +17,7 @@ public:
     // `g` (the content of `o`) with every colour fully opaque.
     const Graphics& opaque(const DisplayObject& o, const Graphics& g);
 
-    void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) { table_.sweep(idleFrames, offStageFrames); }
-    void clear() { table_.clear(); }
+    CacheEntries& entries() { return table_; }
 
 private:
     struct Entry {

@@ -20,13 +20,7 @@ public:
     // it is to be drawn directly.
     bool draw(const DisplayObject& o, const Ctx& ctx, const Matrix& m);
 
-    void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) { table_.sweep(idleFrames, offStageFrames); }
-    bool oldest(std::uint64_t before, std::uint64_t& used, const DisplayObject*& key) const {
-        return table_.oldest(before, used, key);
-    }
-    void erase(const DisplayObject* key) { table_.erase(key); }
-    std::size_t held() const { return table_.held(); }
-    void clear() { table_.clear(); }
+    CacheEntries& entries() { return table_; }
 
 private:
     struct Entry {

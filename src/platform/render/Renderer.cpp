@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -287,13 +288,13 @@ struct Renderer::Impl final : TreeWalk {
 
     bool pictureFinal(const DisplayObject* o) const override { return bitmaps.final(o); }
 
+    std::array<CacheEntries*, 6> allEntries() {
+        return {&bitmaps.entries(), &groups.entries(), &vectors.entries(),
+                &layers.entries(),  &texts.entries(),  &maskShapes.entries()};
+    }
+
     void sweepAll() {
-        bitmaps.sweep(kIdleFrames, kOffStageFrames);
-        groups.sweep(kIdleFrames, kOffStageFrames);
-        vectors.sweep(kIdleFrames, kOffStageFrames);
-        layers.sweep(kIdleFrames, kOffStageFrames);
-        texts.sweep(kIdleFrames, kOffStageFrames);
-        maskShapes.sweep(kIdleFrames, kOffStageFrames);
+        for (auto* c : allEntries()) c->sweep(kIdleFrames, kOffStageFrames);
         while (budget.bytes() > kCacheKeep && evictOldest()) {
         }
     }
@@ -302,48 +303,22 @@ struct Renderer::Impl final : TreeWalk {
     bool evictOldest() {
         std::uint64_t best = frame, used = 0;
         const DisplayObject* key = nullptr;
-        int which = -1;
-        auto consider = [&](int i, auto& cache) {
+        CacheEntries* from = nullptr;
+        for (auto* c : allEntries()) {
             const DisplayObject* k = nullptr;
-            if (cache.oldest(best, used, k)) {
+            if (c->oldest(best, used, k)) {
                 best = used;
                 key = k;
-                which = i;
+                from = c;
             }
-        };
-        consider(0, bitmaps);
-        consider(1, groups);
-        consider(2, vectors);
-        consider(3, layers);
-        consider(4, texts);
-        switch (which) {
-            case 0:
-                bitmaps.erase(key);
-                return true;
-            case 1:
-                groups.erase(key);
-                return true;
-            case 2:
-                vectors.erase(key);
-                return true;
-            case 3:
-                layers.erase(key);
-                return true;
-            case 4:
-                texts.erase(key);
-                return true;
-            default:
-                return false;
         }
+        if (!from) return false;
+        from->erase(key);
+        return true;
     }
 
     void clearAll() {
-        bitmaps.clear();
-        groups.clear();
-        vectors.clear();
-        layers.clear();
-        texts.clear();
-        maskShapes.clear();
+        for (auto* c : allEntries()) c->clear();
     }
 };
 
@@ -397,8 +372,8 @@ bool Renderer::writePng(const Stage& stage, const std::filesystem::path& file, s
 const Renderer::Stats& Renderer::stats() const {
     Stats& s = impl_->stats;
     s.cacheBytes = impl_->budget.bytes();
-    s.cachedObjects = impl_->bitmaps.held() + impl_->groups.held() + impl_->vectors.held() + impl_->layers.held() +
-                      impl_->texts.held();
+    s.cachedObjects = 0;
+    for (auto* c : impl_->allEntries()) s.cachedObjects += c->held();
     return s;
 }
 
