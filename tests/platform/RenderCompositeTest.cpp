@@ -78,7 +78,9 @@ TEST(RenderCompositeTest, TransformedPictureMatchesCairosBilinearPattern) {
         return Matrix::scaling(sx, sy).then({cs, sn, -sn, cs, x, y});
     };
     const Matrix turned = pose(0.83, 0.79, 0.17, 61.3, 17.8), grown = pose(1.37, 1.21, -0.4, 48.6, 70.2);
-    const Matrix shifted = Matrix::translation(9.37, -4.61);
+    // Barely turned: only turned pictures take the own pass, and here the
+    // sample positions fall between pixels all over.
+    const Matrix shifted = pose(1, 1, 0.01, 9.37, -4.61);
     const Matrix flipped{-0.9, 0.05, 0.1, 0.95, 140.2, 12.4};
     const Case cases[] = {
         {"turned and smaller, over", turned, CAIRO_OPERATOR_OVER, 1},
@@ -86,7 +88,7 @@ TEST(RenderCompositeTest, TransformedPictureMatchesCairosBilinearPattern) {
         {"turned and smaller, in place", turned, CAIRO_OPERATOR_SOURCE, 1},
         {"larger, over", grown, CAIRO_OPERATOR_OVER, 1},
         {"larger, in place", grown, CAIRO_OPERATOR_SOURCE, 1},
-        {"shifted by fractions", shifted, CAIRO_OPERATOR_OVER, 1},
+        {"shifted by fractions, barely turned", shifted, CAIRO_OPERATOR_OVER, 1},
         {"mirrored", flipped, CAIRO_OPERATOR_OVER, 0.8},
     };
     const IntRect srcArea{-7, 12, 90, 70};
