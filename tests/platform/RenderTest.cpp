@@ -1089,6 +1089,22 @@ TEST_F(SettledChildrenTest, HiddenChildrenOnTopLeaveTheLayerWhenTheyChange) {
     expectMatchesReference("the hidden mask moved");
 }
 
+// A flattened child masked by a shape inside a hidden child above it: when
+// the hidden one moves, the mask moved, and the layer is made again.
+TEST_F(SettledChildrenTest, AHiddenChildHoldingAMaskIsNotLeftOutOfTheLayer) {
+    auto holder = std::make_shared<Sprite>();
+    holder->setVisible(false);
+    auto window = rect(0, 0, 50, 50, 0);
+    holder->addChild(window);
+    card->addChild(holder);
+    card->getChildAt(5)->setMask(window);
+    for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
+    const auto settled = renderer.stats();
+    holder->setX(30);
+    expectMatchesReference("the hidden mask moved");
+    EXPECT_GT(renderer.stats().layerBuilds + renderer.stats().layerExtends, settled.layerBuilds + settled.layerExtends);
+}
+
 TEST_F(SettledChildrenTest, ChildrenThatCannotBeFlattenedStayInOrder) {
     // A multiply stroke and a masked stroke in the middle: what lies above them stays above.
     card->getChildAt(12)->setBlendMode(BlendMode::Multiply);

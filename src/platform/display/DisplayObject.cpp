@@ -38,10 +38,24 @@ void DisplayObject::transformChanged() {
     if (parent_) parent_->invalidate();
 }
 
+namespace {
+// Whether `o` or something it holds is a mask: hidden, it still masks.
+bool holdsMask(const DisplayObject& o, int depth) {
+    if (o.isMask()) return true;
+    auto* c = dynamic_cast<const Container*>(&o);
+    if (!c || depth > 256) return false;
+    for (const auto& k : c->children())
+        if (holdsMask(*k, depth + 1)) return true;
+    return false;
+}
+}  // namespace
+
 void DisplayObject::setPlacement(double& field, double v) {
     if (!finite(v) || v == field) return;
     field = v;
-    if (visible_ || maskUsers_ > 0) transformChanged();
+    // A hidden object shows nowhere, unless it is or holds a mask: moving it
+    // moves what that mask lets through.
+    if (visible_ || holdsMask(*this, 0)) transformChanged();
 }
 
 void DisplayObject::setX(double v) { setPlacement(x_, v); }
