@@ -28,10 +28,10 @@ bool SurfaceBudget::grow(CachedSurface& c, const IntRect& area) {
     if (want.w > kMaxCacheSide || want.h > kMaxCacheSide) want = u;
     CachedSurface bigger;
     if (!acquire(bigger, want)) return false;
+    // Only the old pixels are copied: the rest is clear already, and left
+    // untouched until something is drawn there.
     ContextPtr cr(cairo_create(bigger.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr.get(), c.get(), 0, 0);
-    cairo_paint(cr.get());
+    composite(cr.get(), c.get(), 0, 0, c.area, CAIRO_OPERATOR_SOURCE);
     cr.reset();
     c = std::move(bigger);
     return true;
