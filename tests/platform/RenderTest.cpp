@@ -744,6 +744,65 @@ TEST_F(RenderTest, CachedContainerScaledOrTurnedIsShownTransformedUntilItRests) 
     }
 }
 
+// A picture through a cacheAsBitmapMatrix is drawn once, where the object
+// would rest (here: at its parent's scale), and shown through whatever its own
+// transform does, flips and small sizes included; at that rest it is exact,
+// and a change of content or of the parent's scale makes it again.
+TEST_F(RenderTest, PictureThroughAMatrixIsDrawnOnceWhateverItsOwnTransformDoes) {
+    Stage s(200, 200);
+    Renderer r;
+    auto holder = std::make_shared<Sprite>();
+    holder->setPosition(100, 100);
+    holder->setScale(1.5);
+    s.addChild(holder);
+    auto card = cachedCard(0, 0);
+    card->setCacheAsBitmapMatrix(Matrix{});
+    holder->addChild(card);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "first sight, at rest";
+    const auto built = r.stats();
+    EXPECT_EQ(built.bitmapBuilds, 1u);
+
+    struct Pose {
+        double scaleX, scaleY, rotation, x;
+    };
+    for (const Pose& p : {Pose{0.3, 0.3, -28, -30.4}, Pose{0.6, 0.6, -20, -20}, Pose{0.05, 1, -8, -5.5},
+                          Pose{-0.4, 1.02, -3, 0}, Pose{1.05, 0.97, 4, 2.3}, Pose{1, 1, 1, 0.5}}) {
+        SCOPED_TRACE(p.scaleX);
+        card->setScaleX(p.scaleX);
+        card->setScaleY(p.scaleY);
+        card->setRotation(p.rotation);
+        card->setX(p.x);
+        EXPECT_LE(renderFrame(r, s).countDifferent(referenceFrame(s), 80), 400);
+    }
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds) << "shown through its own transform, never drawn again";
+    EXPECT_EQ(r.stats().bitmapResamples, built.bitmapResamples);
+
+    card->setScale(1);
+    card->setRotation(0);
+    card->setX(0);
+    for (int i = 0; i < 3; ++i) EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "at rest";
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds);
+
+    card->setRotation(20);
+    card->addChild(rect(-10, -10, 20, 20, 0xFFFF00));
+    EXPECT_LE(renderFrame(r, s).countDifferent(referenceFrame(s), 80), 400) << "new content, turned";
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 1);
+    card->setRotation(0);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2);
+
+    holder->setScale(0.75);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "drawn again at the parent's new scale";
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 2);
+    holder->setX(90);
+    EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "the parent moved: the picture goes along";
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 2);
+
+    card->setCacheAsBitmapMatrix(std::nullopt);
+    card->setScale(0.5);
+    renderFrame(r, s);
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 3) << "a plain cached picture again";
+}
+
 // A card that came to rest smaller and turned, then slides sideways by
 // fractions of a pixel as the row makes room: its picture moves, snapped,
 // and is never drawn again from its content.
@@ -1053,6 +1112,39 @@ TEST_F(SettledChildrenTest, StrokesAddedOnTopJoinTheLayerAtOnce) {
     expectMatchesReference("one more on top");
     card->removeChildAt(card->numChildren() - 2);
     expectMatchesReference("a stroke just flattened removed");
+}
+
+// A cached picture turned until it rests is made again there; a layer
+// that holds it (or what holds it) takes it in one frame later, so the two
+// costs fall in different frames, and every frame looks right.
+TEST_F(RenderTest, APictureComingToRestJoinsTheLayerTheFrameAfter) {
+    Stage s(240, 160);
+    Renderer r;
+    auto row = std::make_shared<Sprite>();
+    s.addChild(row);
+    row->addChild(cachedCard(50, 80));
+    auto holder = std::make_shared<Sprite>();
+    row->addChild(holder);
+    auto turning = cachedCard(120, 80);
+    holder->addChild(turning);
+    row->addChild(cachedCard(190, 80));
+    for (int i = 0; i < 3; ++i) renderFrame(r, s);
+    for (int i = 1; i <= 4; ++i) {
+        turning->setRotation(-2 * i);
+        turning->setScale(1 - 0.05 * i);
+        EXPECT_LE(renderFrame(r, s).countDifferent(referenceFrame(s), 80), 300);
+    }
+    const auto moved = r.stats();
+    EXPECT_LE(renderFrame(r, s).countDifferent(referenceFrame(s), 80), 300) << "the frame it rests";
+    const auto rested = r.stats();
+    EXPECT_EQ(rested.bitmapResamples, moved.bitmapResamples + 1);
+    EXPECT_EQ(rested.layerBuilds, moved.layerBuilds) << "not in the frame of its resample";
+    EXPECT_LE(renderFrame(r, s).countDifferent(referenceFrame(s), 80), 300);
+    EXPECT_EQ(r.stats().layerBuilds, rested.layerBuilds + 1) << "the row's layer, the frame after";
+    EXPECT_EQ(r.stats().bitmapResamples, rested.bitmapResamples);
+    const auto layered = r.stats();
+    renderFrame(r, s);
+    EXPECT_EQ(r.stats().layerReuses, layered.layerReuses + 1);
 }
 
 // Children on top that were hidden when the layer was made left nothing in

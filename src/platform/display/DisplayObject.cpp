@@ -102,6 +102,11 @@ void DisplayObject::setCacheAsBitmap(bool on) {
     cacheAsBitmap_ = on;
     invalidate();
 }
+void DisplayObject::setCacheAsBitmapMatrix(std::optional<Matrix> m) {
+    if (m && !(m->invertible() && std::isfinite(m->tx) && std::isfinite(m->ty))) m.reset();
+    cacheMatrix_ = m;
+    invalidate();
+}
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (m.get() == this) return;
     // An ancestor as mask would own itself through this object: refused.

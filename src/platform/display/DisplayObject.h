@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/EventDispatcher.h"
@@ -57,6 +58,12 @@ public:
     // Drawn through an offscreen bitmap that is redrawn whenever its content changes.
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void setCacheAsBitmap(bool on);
+    // With cacheAsBitmap: the bitmap is drawn once through this matrix in
+    // place of the object's own transform, then shown through whatever that
+    // transform is (scaled, turned, flipped) until the content changes. For
+    // something that flies about at a known size: no redraw each frame.
+    const std::optional<Matrix>& cacheAsBitmapMatrix() const { return cacheMatrix_; }
+    void setCacheAsBitmapMatrix(std::optional<Matrix> m);
     // Only the parts of this object under the mask's shapes are shown.
     // The mask is drawn in its own place in the tree (or, with no parent, in this object's space).
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
@@ -145,6 +152,7 @@ private:
     bool mouseEnabled_ = true;
     bool handCursor_ = false;
     bool cacheAsBitmap_ = false;
+    std::optional<Matrix> cacheMatrix_;
     int maskUsers_ = 0;
     BlendMode blend_ = BlendMode::Normal;
     ColorTransform color_;

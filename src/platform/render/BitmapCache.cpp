@@ -3,13 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/Container.h"
 #include "platform/render/SurfaceBudget.h"
 
 namespace platform::render {
 
 bool BitmapCache::final(const DisplayObject* key) const {
     const BitmapEntry* e = table_.find(key);
-    return !e || !e->cache || sameLinear(e->matrix, e->seen.matrix);
+    return !e || !e->cache || e->through || sameLinear(e->matrix, e->seen.matrix);
+}
+
+void BitmapCache::noteMoving(const DisplayObject& o) {
+    if (movingFrame_ != env_.frame) {
+        movedBefore_ = movingFrame_ + 1 == env_.frame ? std::move(moving_) : std::vector<WeakRef>{};
+        moving_.clear();
+        movingFrame_ = env_.frame;
+    }
+    moving_.emplace_back(&o);
+}
+
+bool BitmapCache::resting(const DisplayObject& o) const {
+    // Once this frame has notes of its own, the frame before's are kept apart.
+    const std::vector<WeakRef>* last = movingFrame_ == env_.frame       ? &movedBefore_
+                                       : movingFrame_ + 1 == env_.frame ? &moving_
+                                                                         : nullptr;
+    if (!last) return true;
+    for (const auto& ref : *last)
+        for (const DisplayObject* p = dynamic_cast<const DisplayObject*>(ref.get()); p; p = p->parent())
+            if (p == &o) return false;
+    return true;
 }
 
 IntRect BitmapCache::cacheArea(const Ctx& ctx, const IntRect& extent) const {
@@ -20,6 +42,8 @@ IntRect BitmapCache::cacheArea(const Ctx& ctx, const IntRect& extent) const {
 BitmapCache::Shown BitmapCache::picture(const DisplayObject& o, const Ctx& ctx, const Matrix& m,
                                         const IntRect& extent, const IntRect& need) {
     BitmapEntry& e = table_.entryFor(o);
+    if (const auto& own = o.cacheAsBitmapMatrix()) return pictureThrough(e, o, ctx, m, *own);
+    e.through = false;
     std::uint64_t frame = env_.frame;
     // Drawn last frame with the same content, scale and rotation.
     bool held = e.seen.frame != 0 && e.seen.frame + 1 >= frame && e.seen.version == o.revision() &&
@@ -49,6 +73,7 @@ BitmapCache::Shown BitmapCache::picture(const DisplayObject& o, const Ctx& ctx, 
         }
         if (e.cache) {
             ++env_.stats.bitmapTransforms;
+            noteMoving(o);
             if (ctx.provisional) ctx.provisional->push_back(&o);
             s.surface = reusePicture(e, o, ctx, Pin::Bitmap, s.area);
             s.transformed = true;
@@ -64,6 +89,46 @@ BitmapCache::Shown BitmapCache::picture(const DisplayObject& o, const Ctx& ctx, 
     if (!held && !ctx.clip.expanded(kViewMargin).contains(extent)) return {};
     if (!build(e, o, ctx, m, extent)) return {};
     s.surface = reusePicture(e, o, ctx, Pin::Bitmap, s.area);
+    return s;
+}
+
+BitmapCache::Shown BitmapCache::pictureThrough(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m,
+                                               const Matrix& own) {
+    Matrix local = o.localMatrix();
+    if (!local.invertible()) return {};
+    Matrix pm = own.then(local.inverted().then(m));
+    // The picture lies where the object would rest; it must hold all of it.
+    IntRect at = pixelBounds(pm.apply(o.drawnExtent()), kPad);
+    if (at.empty() || !cacheArea(ctx, at).contains(at)) {
+        e.through = false;
+        return {};
+    }
+    e.seen = {env_.frame, m, o.revision()};
+    // A move of the parent alone keeps the picture: it goes along.
+    bool valid = e.cache && e.through && e.whole && e.revision == o.revision() && depsHold(e.deps, o) &&
+                 sameLinear(e.matrix, pm);
+    if (!valid) {
+        e.cache.reset();
+        e.deps.clear();
+        e.through = false;
+        if (ctx.flatten || !build(e, o, ctx, pm, at)) return {};
+        e.through = true;
+    }
+    Shown s;
+    s.surface = reusePicture(e, o, ctx, Pin::Bitmap, s.area);
+    if (sameLinear(e.matrix, m)) {
+        s.dx = static_cast<int>(std::round(clampCoord(m.tx - e.matrix.tx)));
+        s.dy = static_cast<int>(std::round(clampCoord(m.ty - e.matrix.ty)));
+        ++env_.stats.bitmapReuses;
+        return s;
+    }
+    s.transformed = true;
+    s.place = e.matrix.inverted().then(m);
+    // Bilinear keeps every pixel in play down to half size; smaller needs
+    // Cairo's smoothing, but not for a flip (narrow one way only, and brief).
+    double larger = std::max(std::hypot(s.place.a, s.place.b), std::hypot(s.place.c, s.place.d));
+    s.filter = larger >= 0.5 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD;
+    ++env_.stats.bitmapTransforms;
     return s;
 }
 

@@ -11,7 +11,8 @@ namespace platform::render {
 // as long as the change goes on, and once the object rests there the picture
 // is made again, once: resampled when it got smaller or turned, drawn from
 // its content when it grew (or was resampled before). A changed content is
-// never shown from the old picture.
+// never shown from the old picture. An object with a cacheAsBitmapMatrix
+// keeps the one picture drawn through it whatever its own transform does.
 class BitmapCache : PictureCache {
 public:
     explicit BitmapCache(const CacheEnv& env) : PictureCache(env), table_(env.frame) {}
@@ -24,6 +25,7 @@ public:
         int dx = 0, dy = 0;
         bool transformed = false;
         Matrix place;
+        cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
     };
 
     // The cached picture of `o` through `m`, or no surface when it is drawn
@@ -33,6 +35,9 @@ public:
     // Whether the picture of `key` is final: not shown transformed.
     bool final(const DisplayObject* key) const;
 
+    // Whether no picture of `o` or under it was shown transformed in the last frame drawn.
+    bool resting(const DisplayObject& o) const;
+
     bool keep(const DisplayObject* key) { return table_.keep(key) != nullptr; }
     CacheEntries& entries() { return table_; }
 
@@ -40,7 +45,12 @@ private:
     struct BitmapEntry : Entry {
         bool whole = false;      // the picture holds all the content: it may be shown transformed
         bool resampled = false;  // made from an earlier picture, not from the content
+        bool through = false;    // drawn through the object's cacheAsBitmapMatrix: final as it is
     };
+
+    // The picture of an object with a cacheAsBitmapMatrix: `m` with the
+    // object's own transform replaced by that matrix.
+    Shown pictureThrough(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m, const Matrix& own);
 
     // Draws the whole picture now (cache at `m`); false when there is no room.
     bool build(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent);
@@ -48,7 +58,13 @@ private:
     bool rebuild(BitmapEntry& e, const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent);
     IntRect cacheArea(const Ctx& ctx, const IntRect& extent) const;
 
+    // Notes a picture shown transformed this frame.
+    void noteMoving(const DisplayObject& o);
+
     CacheTable<BitmapEntry> table_;
+    // Pictures shown transformed: in frame movingFrame_, and in the frame before.
+    std::vector<WeakRef> moving_, movedBefore_;
+    std::uint64_t movingFrame_ = 0;
 };
 
 }  // namespace platform::render

@@ -102,6 +102,9 @@ public:
     virtual void keepPinned(const std::vector<Pin>& pins, int depth) = 0;
     // Whether the cached picture of `o` is final (not shown transformed).
     virtual bool pictureFinal(const DisplayObject* o) const = 0;
+    // Whether no picture of `o` or under it was shown transformed in the last
+    // frame drawn (such a picture is made again where it comes to rest).
+    virtual bool picturesResting(const DisplayObject& o) const = 0;
 
 protected:
     ~TreeWalk() = default;

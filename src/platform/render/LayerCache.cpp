@@ -147,9 +147,13 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
             return was.object == poses[i].object && was.matrix == poses[i].matrix && was.alpha == poses[i].alpha &&
                    was.visible == poses[i].visible;
         };
+        // A picture shown transformed last frame is made again where it
+        // rests: what holds it joins the layer the frame after, so the two
+        // costs fall in different frames.
         auto settled = [&](std::size_t i) {
             return poses[i].plain &&
-                   (firstSight || added(i) || (i < e.seen.size() && poses[i].same(e.seen[i])));
+                   (firstSight || added(i) || (i < e.seen.size() && poses[i].same(e.seen[i]))) &&
+                   env_.walk.picturesResting(*poses[i].object);
         };
         while (end < n && settled(end)) {
             reach = std::max(reach, firstSight || added(end) ? masksOf(c, *c.children()[end], 0)

@@ -157,13 +157,14 @@ struct Renderer::Impl final : TreeWalk {
             if (shown.transformed) {
                 if (!edits) {
                     compositeTransformed(ctx.cr, shown.surface, shown.area, shown.place, ctx.clip,
-                                         blendOperator(fx.blend), alpha);
+                                         blendOperator(fx.blend), alpha, shown.filter);
                     return;
                 }
                 own = makeSurface(need);
                 if (!own) return;
                 ContextPtr cr(cairo_create(own.get()));
-                compositeTransformed(cr.get(), shown.surface, shown.area, shown.place, need, CAIRO_OPERATOR_SOURCE);
+                compositeTransformed(cr.get(), shown.surface, shown.area, shown.place, need, CAIRO_OPERATOR_SOURCE, 1,
+                                     shown.filter);
                 src = own.get();
                 srcArea = need;
             } else {
@@ -287,6 +288,7 @@ struct Renderer::Impl final : TreeWalk {
     }
 
     bool pictureFinal(const DisplayObject* o) const override { return bitmaps.final(o); }
+    bool picturesResting(const DisplayObject& o) const override { return bitmaps.resting(o); }
 
     std::array<CacheEntries*, 6> allEntries() {
         return {&bitmaps.entries(), &groups.entries(), &vectors.entries(),
