@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/render/Renderer.h"
 #include "platform/sound/SilentAudio.h"
 #include "platform/tween/Tweener.h"
 
@@ -480,6 +482,43 @@ TEST_F(DrawTolvoTest, NewCardClipCompletesAtFrame45AndKeepsPlaying) {
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(anim->currentFrame(), 1);
     EXPECT_FALSE(anim->isPlaying());
+}
+
+// The flying card spins, grows and flips every frame: each of its sides is
+// drawn once, as it lands, and shown through the flight from that picture,
+// as sharp as drawn afresh.
+TEST_F(DrawTolvoTest, TheNewCardsSidesAreDrawnOnceForTheirFlight) {
+    auto anim = std::make_shared<game::NewCardAnim>();
+    anim->setPosition(300, 300);
+    root->addChild(anim);
+    anim->gotoAndPlay(2);
+    auto& stage = host.stage();
+    auto draw = [&](platform::Renderer& r) {
+        std::shared_ptr<cairo_surface_t> s(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, stage.stageWidth(), stage.stageHeight()),
+            cairo_surface_destroy);
+        r.render(stage, s.get(), 0xFFFFFF);
+        return s;
+    };
+    // Pixels off by more than a third of the range.
+    auto farOff = [](cairo_surface_t* a, cairo_surface_t* b) {
+        int n = 0;
+        const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(a)) *
+                                  static_cast<std::size_t>(cairo_image_surface_get_height(a));
+        const unsigned char *pa = cairo_image_surface_get_data(a), *pb = cairo_image_surface_get_data(b);
+        for (std::size_t i = 0; i < bytes; ++i) n += std::abs(pa[i] - pb[i]) > 80;
+        return n;
+    };
+    platform::Renderer renderer;
+    for (int f = 2; f <= 34; ++f) {
+        host.runFrames(1);
+        auto shown = draw(renderer);
+        if (anim->currentFrame() % 8 == 2) {
+            platform::Renderer fresh;
+            EXPECT_LE(farOff(shown.get(), draw(fresh).get()), 600) << "frame " << anim->currentFrame();
+        }
+    }
+    EXPECT_EQ(renderer.stats().bitmapBuilds, 2u) << "the back and the face";
 }
 
 TEST(CardArtTest, EveryPointOfTheTutorialRangeLiesOnTheCard) {

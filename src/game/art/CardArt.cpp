@@ -157,6 +157,10 @@ void buildNewCardAnim(MovieClip& clip) {
     face(faceSide->graphics());
     flyer->addChild(backSide);
     flyer->addChild(faceSide);
+    // Each side is drawn once as it lands (its own transform plain) and then
+    // shown through the flight's spin, growth and flip.
+    flyer->setCacheAsBitmap(true);
+    flyer->setCacheAsBitmapMatrix(platform::Matrix{});
     clip.addChild(flyer);
 
     // The clip owns the sparkles; the frame scripts pose them through these.
