@@ -97,9 +97,9 @@ struct Screen : BenchScreen {
     }
 };
 
-// The frames Replay times, apart, so a profile can take just them:
-//   valgrind --tool=callgrind --toggle-collect='*replayFrame*' ./build/release/bench_play_frame --benchmark_filter=Replay/300
-[[gnu::noinline]] void replayFrame(Screen& screen) { screen.frame(); }
+// The frames Replay and Riddle time, apart, so a profile can take just them:
+//   valgrind --tool=callgrind --toggle-collect='*profiledFrame*' ./build/release/bench_play_frame --benchmark_filter=Replay/300
+[[gnu::noinline]] void profiledFrame(Screen& screen) { screen.frame(); }
 
 void Replay(benchmark::State& state) {
     const int strokes = static_cast<int>(state.range(0));
@@ -116,7 +116,7 @@ void Replay(benchmark::State& state) {
         state.ResumeTiming();
         while (screen.section->drawTolvo->drawingCard()) {
             const auto t0 = std::chrono::steady_clock::now();
-            replayFrame(screen);
+            profiledFrame(screen);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         state.PauseTiming();
@@ -191,7 +191,7 @@ void Riddle(benchmark::State& state) {
     auto timedFrame = [&](double& ms, double& cpu, double& built) {
         const double before = builds(), c0 = cpuNow();
         const auto t0 = std::chrono::steady_clock::now();
-        screen.frame();
+        profiledFrame(screen);
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         cpu = cpuNow() - c0;
         built = builds() - before;
