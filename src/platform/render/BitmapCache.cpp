@@ -111,7 +111,10 @@ BitmapCache::Shown BitmapCache::pictureThrough(BitmapEntry& e, const DisplayObje
         e.cache.reset();
         e.deps.clear();
         e.through = false;
-        if (ctx.flatten || !build(e, o, ctx, pm, at)) return {};
+        // Drawn once for good: what it holds makes no caches of its own.
+        Ctx once = ctx;
+        once.flatten = true;
+        if (ctx.flatten || !build(e, o, once, pm, at)) return {};
         e.through = true;
     }
     Shown s;

@@ -180,7 +180,9 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     }
 
     if (layered) {
-        composite(ctx.cr, e.cache.get(), dx, dy, e.cache.area.translated(dx, dy).intersected(ctx.clip));
+        // Only where children were drawn: the margins kept for growth are clear.
+        IntRect shown = e.content.intersected(e.cache.area).translated(dx, dy).intersected(ctx.clip);
+        composite(ctx.cr, e.cache.get(), dx, dy, shown);
         drawLive(c, q, ctx, m, &poses);
     } else {
         e.drop();
