@@ -39,7 +39,7 @@ HeadlessHost::HeadlessHost(int width, int height, std::optional<double> dpi)
       urls_(std::make_shared<UrlLog>()),
       alerts_(std::make_shared<AlertLog>()),
       renderer_(std::make_unique<Renderer>()) {
-    hostRuntime::keepLargeBlocksApart();
+    hostRuntime::keepSurfaceMemory();
     SoundMixer::install(audio_);
     Clipboard::install(clipboard_);
     UrlOpener::install(urls_);

@@ -51,9 +51,12 @@ void backKeyDefault(Stage& stage) {
 
 namespace platform::hostRuntime {
 
-void keepLargeBlocksApart() {
+void keepSurfaceMemory() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixed values: left to itself the allocator raises both after the
+    // first frees, and resident memory climbs all session.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
 #endif
 }
 

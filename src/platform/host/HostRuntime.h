@@ -12,10 +12,11 @@ namespace hostRuntime {
 // volume 1) and the recorded clipboard, URL opener and alert.
 void resetProcessState();
 
-// Large blocks (frame and cache surfaces) are handed back to the system when
-// freed, at a fixed size: left to itself the allocator raises that size
-// after the first frees and keeps surface memory the game no longer uses.
-void keepLargeBlocksApart();
+// Surfaces (cache pictures, layers, a frame's groups) come from a heap that
+// keeps up to 16 MB of what was freed for the next ones: fresh memory from
+// the system costs a page fault every 4 KB (a new 1 MB picture 0.2-0.4 ms
+// more); beyond that, freed memory goes back to the system.
+void keepSurfaceMemory();
 
 // Sends ACTIVATE / DEACTIVATE to the app and the stage once per change.
 void setActive(Stage& stage, bool active);

@@ -437,7 +437,7 @@ struct SdlHost::Impl {
 };
 
 SdlHost::SdlHost(const SdlHostOptions& options) : impl_(std::make_unique<Impl>()) {
-    hostRuntime::keepLargeBlocksApart();
+    hostRuntime::keepSurfaceMemory();
     hostRuntime::resetProcessState();
     impl_->options = options;
     if (!impl_->open()) {
