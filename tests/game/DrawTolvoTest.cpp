@@ -282,6 +282,34 @@ TEST_F(DrawTolvoTest, TapOnTheCardBeingDrawnFinishesItAtOnce) {
     EXPECT_EQ(player->paintingHand()->parent(), nullptr);
 }
 
+// Every card flies in on the same flying card (its sides' pictures are kept
+// between flights), started afresh each time, even after it flew away faded
+// and small with the cards.
+TEST_F(DrawTolvoTest, EveryCardFliesInOnOneFlyingCard) {
+    player->init(strokeOf(30) + "X" + strokeOf(30) + "X" + strokeOf(30));
+    auto* first = player->newCard();
+    ASSERT_NE(first, nullptr);
+    untilDrawing();
+    EXPECT_EQ(player->newCard(), nullptr);
+    EXPECT_EQ(first->parent(), nullptr) << "landed and gone";
+    while (player->drawingCard()) host.runFrames(1);
+    ASSERT_EQ(player->newCard(), first) << "the next card's entry, on the same flying card";
+    EXPECT_EQ(first->parent(), player.get());
+    EXPECT_EQ(first->currentFrame(), 2);
+    EXPECT_DOUBLE_EQ(first->scaleX(), DrawTolvo::CARD_SCALE_DRAWING);
+    EXPECT_DOUBLE_EQ(first->alpha(), 1);
+
+    player->removeCards();
+    host.runFrames(4);
+    ASSERT_LT(first->alpha(), 1);
+    player->init(strokeOf(30));
+    ASSERT_EQ(player->newCard(), first);
+    host.runFrames(4);
+    EXPECT_DOUBLE_EQ(first->alpha(), 1);
+    EXPECT_DOUBLE_EQ(first->scaleX(), DrawTolvo::CARD_SCALE_DRAWING);
+    EXPECT_DOUBLE_EQ(first->y(), 0);
+}
+
 TEST_F(DrawTolvoTest, LeavingTheScreenPausesReplayAndSound) {
     player->init(strokeOf(300));
     untilDrawing();

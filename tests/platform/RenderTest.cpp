@@ -782,6 +782,16 @@ TEST_F(RenderTest, PictureThroughAMatrixIsDrawnOnceWhateverItsOwnTransformDoes) 
     card->setX(0);
     for (int i = 0; i < 3; ++i) EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "at rest";
     EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds);
+    {
+        // Drawn once where its picture cannot be made whole: drawn plainly there, the picture kept.
+        std::shared_ptr<cairo_surface_t> small(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8),
+                                               cairo_surface_destroy);
+        cairo_t* cr = cairo_create(small.get());
+        r.renderObject(*card, cr, Matrix::translation(4, 4));
+        cairo_destroy(cr);
+        EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2);
+        EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds);
+    }
 
     card->setRotation(20);
     card->addChild(rect(-10, -10, 20, 20, 0xFFFF00));
@@ -797,10 +807,23 @@ TEST_F(RenderTest, PictureThroughAMatrixIsDrawnOnceWhateverItsOwnTransformDoes) 
     EXPECT_LE(renderFrame(r, s).maxDifference(referenceFrame(s)), 2) << "the parent moved: the picture goes along";
     EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 2);
 
+    // Off the stage for a while, and back: drawn once for good, it stayed.
+    holder->removeChild(card.get());
+    for (int i = 0; i < 80; ++i) renderFrame(r, s);
+    holder->addChild(card);
+    card->setRotation(10);
+    EXPECT_LE(renderFrame(r, s).countDifferent(referenceFrame(s), 80), 400);
+    EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 2) << "kept while it was away";
+
     card->setCacheAsBitmapMatrix(std::nullopt);
     card->setScale(0.5);
     renderFrame(r, s);
     EXPECT_EQ(r.stats().bitmapBuilds, built.bitmapBuilds + 3) << "a plain cached picture again";
+    const auto held = r.stats().cachedObjects;
+    holder->removeChild(card.get());
+    card.reset();
+    renderFrame(r, s);
+    EXPECT_LT(r.stats().cachedObjects, held) << "gone with its object";
 }
 
 // A card that came to rest smaller and turned, then slides sideways by

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "game/art/HandArt.h"
 #include "game/art/Icons.h"
@@ -155,12 +156,14 @@ void buildNewCardAnim(MovieClip& clip) {
     auto faceSide = std::make_shared<Sprite>();
     faceSide->setName("face");
     face(faceSide->graphics());
-    flyer->addChild(backSide);
-    flyer->addChild(faceSide);
-    // Each side is drawn once as it lands (its own transform plain) and then
-    // shown through the flight's spin, growth and flip.
-    flyer->setCacheAsBitmap(true);
-    flyer->setCacheAsBitmapMatrix(platform::Matrix{});
+    // Each side flies itself, so each is drawn once as it lands (its own
+    // transform plain) and shown through the spin, growth and flip, flight
+    // after flight.
+    for (const auto& side : {backSide, faceSide}) {
+        side->setCacheAsBitmap(true);
+        side->setCacheAsBitmapMatrix(platform::Matrix{});
+        flyer->addChild(side);
+    }
     clip.addChild(flyer);
 
     // The clip owns the sparkles; the frame scripts pose them through these.
@@ -188,9 +191,6 @@ void buildNewCardAnim(MovieClip& clip) {
         // Flight: frames 2..20, from low and small with a spin, overshooting into place.
         const double fly = clamp01((f - 2) / 18.0);
         const double e = easeOutBack(fly);
-        card->setX(-150 * (1 - e));
-        card->setY(320 * (1 - e));
-        card->setRotation(-28 * (1 - e) + 5 * std::sin(M_PI * clamp01((f - 14) / 14.0)));
         double scale = 0.35 + 0.65 * e;
         // Flip: edge-on at frame 12, the back before and the face after.
         const double flip = clamp01((f - 6) / 12.0);
@@ -201,12 +201,18 @@ void buildNewCardAnim(MovieClip& clip) {
         // A small squash as it lands, then still by frame 34.
         const double land = clamp01((f - 20) / 14.0);
         const double squash = 0.05 * std::sin(M_PI * land) * (1 - land);
-        card->setScaleX(std::max(0.02, sx) * scale * (1 + squash));
-        card->setScaleY(scale * (1 - squash));
-        if (f >= 34) {
-            card->setPosition(0, 0);
-            card->setRotation(0);
-            card->setScale(1);
+        for (auto* side : {backRaw, faceRaw}) {
+            if (f >= 34) {
+                side->setPosition(0, 0);
+                side->setRotation(0);
+                side->setScale(1);
+                continue;
+            }
+            side->setX(-150 * (1 - e));
+            side->setY(320 * (1 - e));
+            side->setRotation(-28 * (1 - e) + 5 * std::sin(M_PI * clamp01((f - 14) / 14.0)));
+            side->setScaleX(std::max(0.02, sx) * scale * (1 + squash));
+            side->setScaleY(scale * (1 - squash));
         }
         // Sparkles pop around the card as it lands, and are gone by frame 45.
         for (std::size_t i = 0; i < sparkRaw.size(); ++i) {

@@ -97,17 +97,16 @@ BitmapCache::Shown BitmapCache::pictureThrough(BitmapEntry& e, const DisplayObje
     Matrix local = o.localMatrix();
     if (!local.invertible()) return {};
     Matrix pm = own.then(local.inverted().then(m));
-    // The picture lies where the object would rest; it must hold all of it.
     IntRect at = pixelBounds(pm.apply(o.drawnExtent()), kPad);
-    if (at.empty() || !cacheArea(ctx, at).contains(at)) {
-        e.through = false;
-        return {};
-    }
+    if (at.empty()) return {};
     e.seen = {env_.frame, m, o.revision()};
     // A move of the parent alone keeps the picture: it goes along.
     bool valid = e.cache && e.through && e.whole && e.revision == o.revision() && depsHold(e.deps, o) &&
                  sameLinear(e.matrix, pm);
     if (!valid) {
+        // The picture lies where the object would rest and must hold all of
+        // it; where that cannot be made here, the object is drawn plainly.
+        if (!cacheArea(ctx, at).contains(at)) return {};
         e.cache.reset();
         e.deps.clear();
         e.through = false;

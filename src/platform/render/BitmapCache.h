@@ -46,6 +46,8 @@ private:
         bool whole = false;      // the picture holds all the content: it may be shown transformed
         bool resampled = false;  // made from an earlier picture, not from the content
         bool through = false;    // drawn through the object's cacheAsBitmapMatrix: final as it is
+
+        bool lasting() const { return through && cache; }
     };
 
     // The picture of an object with a cacheAsBitmapMatrix: `m` with the

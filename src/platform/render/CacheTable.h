@@ -63,7 +63,15 @@ public:
     void sweep(std::uint64_t idleFrames, std::uint64_t offStageFrames) override {
         for (auto it = map_.begin(); it != map_.end();) {
             const Entry& e = it->second;
-            bool drop = e.ref.expired() || e.used + idleFrames < frame_;
+            bool drop = e.ref.expired();
+            // What is made once for good stays while its object lives (the budget may still take it).
+            if constexpr (requires { e.lasting(); }) {
+                if (!drop && e.lasting()) {
+                    ++it;
+                    continue;
+                }
+            }
+            drop = drop || e.used + idleFrames < frame_;
             if (!drop && e.used + offStageFrames < frame_) {
                 auto* o = dynamic_cast<const DisplayObject*>(e.ref.get());
                 drop = !o || !o->stage();

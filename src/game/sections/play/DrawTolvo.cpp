@@ -161,8 +161,13 @@ void DrawTolvo::init(const std::string& drawing) {
 }
 
 void DrawTolvo::startCardEntry() {
-    newCard_ = std::make_shared<NewCardAnim>();
-    newCard_->setX(drawPosX_);
+    // A fresh one only while the last still flies away.
+    if (!flyingCard_ || flyingCard_->parent()) flyingCard_ = std::make_shared<NewCardAnim>();
+    newCard_ = flyingCard_;
+    Tweener::main().killTweensOf(newCard_.get());
+    newCard_->setPosition(drawPosX_, 0);
+    newCard_->setRotation(0);
+    newCard_->setAlpha(1);
     newCard_->setScale(CARD_SCALE_DRAWING);
     newCard_->addEventListener(Event::COMPLETE, this, &DrawTolvo::onNewCardComplete);
     addChild(newCard_);

@@ -132,7 +132,9 @@ private:
     int currH_ = 10;
     double verticalSpace_ = 10;
     double drawPosX_ = 0;
-    std::shared_ptr<NewCardAnim> newCard_;
+    std::shared_ptr<NewCardAnim> newCard_;  // the entry under way
+    // The one flying card every entry uses: the pictures of its sides are drawn once.
+    std::shared_ptr<NewCardAnim> flyingCard_;
     std::shared_ptr<platform::MovieClip> paintingHand_;
     std::shared_ptr<platform::Sprite> cardCover_;
     std::shared_ptr<platform::Sprite> cardHolder_;
