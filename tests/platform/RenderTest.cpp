@@ -1062,6 +1062,16 @@ protected:
         Frame cached = renderFrame(renderer, stage);
         EXPECT_LE(cached.maxDifference(referenceFrame(stage)), 2) << what;
     }
+    // A hidden child on top holding a square of `side` that masks stroke `masked`.
+    Sprite* addHiddenMaskFor(int masked, double side) {
+        auto holder = std::make_shared<Sprite>();
+        holder->setVisible(false);
+        auto window = rect(0, 0, side, side, 0);
+        holder->addChild(window);
+        card->addChild(holder);
+        card->getChildAt(masked)->setMask(window);
+        return holder.get();
+    }
 };
 
 TEST_F(SettledChildrenTest, FlattenedStrokesLookLikeStrokesDrawnOneByOne) {
@@ -1193,12 +1203,7 @@ TEST_F(SettledChildrenTest, HiddenChildrenOnTopLeaveTheLayerWhenTheyChange) {
     expectMatchesReference("the one above it shows too");
 
     // A hidden child holding the shape that masks a flattened one.
-    auto holder = std::make_shared<Sprite>();
-    holder->setVisible(false);
-    auto window = rect(0, 0, 40, 40, 0);
-    holder->addChild(window);
-    card->addChild(holder);
-    card->getChildAt(5)->setMask(window);
+    auto* holder = addHiddenMaskFor(5, 40);
     for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
     holder->setX(30);
     expectMatchesReference("the hidden mask moved");
@@ -1207,12 +1212,7 @@ TEST_F(SettledChildrenTest, HiddenChildrenOnTopLeaveTheLayerWhenTheyChange) {
 // A flattened child masked by a shape inside a hidden child above it: when
 // the hidden one moves, the mask moved, and the layer is made again.
 TEST_F(SettledChildrenTest, AHiddenChildHoldingAMaskIsNotLeftOutOfTheLayer) {
-    auto holder = std::make_shared<Sprite>();
-    holder->setVisible(false);
-    auto window = rect(0, 0, 50, 50, 0);
-    holder->addChild(window);
-    card->addChild(holder);
-    card->getChildAt(5)->setMask(window);
+    auto* holder = addHiddenMaskFor(5, 50);
     for (int i = 0; i < 3; ++i) renderFrame(renderer, stage);
     const auto settled = renderer.stats();
     holder->setX(30);

@@ -201,18 +201,14 @@ void buildNewCardAnim(MovieClip& clip) {
         // A small squash as it lands, then still by frame 34.
         const double land = clamp01((f - 20) / 14.0);
         const double squash = 0.05 * std::sin(M_PI * land) * (1 - land);
+        const bool still = f >= 34;
+        const double x = still ? 0 : -150 * (1 - e), y = still ? 0 : 320 * (1 - e);
+        const double turn = still ? 0 : -28 * (1 - e) + 5 * std::sin(M_PI * clamp01((f - 14) / 14.0));
         for (auto* side : {backRaw, faceRaw}) {
-            if (f >= 34) {
-                side->setPosition(0, 0);
-                side->setRotation(0);
-                side->setScale(1);
-                continue;
-            }
-            side->setX(-150 * (1 - e));
-            side->setY(320 * (1 - e));
-            side->setRotation(-28 * (1 - e) + 5 * std::sin(M_PI * clamp01((f - 14) / 14.0)));
-            side->setScaleX(std::max(0.02, sx) * scale * (1 + squash));
-            side->setScaleY(scale * (1 - squash));
+            side->setPosition(x, y);
+            side->setRotation(turn);
+            side->setScaleX(still ? 1 : std::max(0.02, sx) * scale * (1 + squash));
+            side->setScaleY(still ? 1 : scale * (1 - squash));
         }
         // Sparkles pop around the card as it lands, and are gone by frame 45.
         for (std::size_t i = 0; i < sparkRaw.size(); ++i) {

@@ -8,11 +8,6 @@
 
 namespace platform::render {
 
-bool BitmapCache::final(const DisplayObject* key) const {
-    const BitmapEntry* e = table_.find(key);
-    return !e || !e->cache || e->through || sameLinear(e->matrix, e->seen.matrix);
-}
-
 void BitmapCache::noteMoving(const DisplayObject& o) {
     if (movingFrame_ != env_.frame) {
         movedBefore_ = movingFrame_ + 1 == env_.frame ? std::move(moving_) : std::vector<WeakRef>{};
@@ -74,7 +69,7 @@ BitmapCache::Shown BitmapCache::picture(const DisplayObject& o, const Ctx& ctx, 
         if (e.cache) {
             ++env_.stats.bitmapTransforms;
             noteMoving(o);
-            if (ctx.provisional) ctx.provisional->push_back(&o);
+            if (ctx.provisional) *ctx.provisional = true;
             s.surface = reusePicture(e, o, ctx, Pin::Bitmap, s.area);
             s.transformed = true;
             s.place = e.matrix.inverted().then(m);

@@ -32,9 +32,6 @@ public:
     // afresh this time.
     Shown picture(const DisplayObject& o, const Ctx& ctx, const Matrix& m, const IntRect& extent, const IntRect& need);
 
-    // Whether the picture of `key` is final: not shown transformed.
-    bool final(const DisplayObject* key) const;
-
     // Whether no picture of `o` or under it was shown transformed in the last frame drawn.
     bool resting(const DisplayObject& o) const;
 
@@ -45,7 +42,7 @@ private:
     struct BitmapEntry : Entry {
         bool whole = false;      // the picture holds all the content: it may be shown transformed
         bool resampled = false;  // made from an earlier picture, not from the content
-        bool through = false;    // drawn through the object's cacheAsBitmapMatrix: final as it is
+        bool through = false;    // drawn through the object's cacheAsBitmapMatrix: made for good
 
         bool lasting() const { return through && cache; }
     };

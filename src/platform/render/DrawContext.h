@@ -55,9 +55,9 @@ struct Ctx {
     bool flatten = false;              // drawn once into a layer: build only costly caches
     bool kept = false;                 // drawn into a picture kept past this frame (a layer or cache)
     std::vector<Pin>* pins = nullptr;  // where flattening notes the caches it met
-    // Where flattening notes pictures shown only for now (transformed, or
-    // while drawn again): a layer holding them is made again once they are final.
-    std::vector<const DisplayObject*>* provisional = nullptr;
+    // Set when a picture shown only for now (transformed) is drawn into a
+    // layer: the layer is made again once the picture rests.
+    bool* provisional = nullptr;
     int depth = 0;
 
     void pin(Pin::Kind kind, const DisplayObject& o) const {
@@ -100,8 +100,6 @@ public:
                            const DisplayObject& mask, const Matrix& m, const Ctx& ctx) = 0;
     // Marks the caches a reused layer holds as drawn this frame.
     virtual void keepPinned(const std::vector<Pin>& pins, int depth) = 0;
-    // Whether the cached picture of `o` is final (not shown transformed).
-    virtual bool pictureFinal(const DisplayObject* o) const = 0;
     // Whether no picture of `o` or under it was shown transformed in the last
     // frame drawn (such a picture is made again where it comes to rest).
     virtual bool picturesResting(const DisplayObject& o) const = 0;

@@ -99,13 +99,10 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     // holds still is a blit from its second frame on.
     bool firstSight = e.sight.frame == 0;
 
-    // A layer holding pictures shown only for now: made again once they are
-    // final; until then the children draw themselves (and so finish them).
-    bool waits = false;
-    if (e.cache && !e.waiting.empty()) {
-        waits = std::any_of(e.waiting.begin(), e.waiting.end(), [&](auto* o) { return !env_.walk.pictureFinal(o); });
-        e.drop();
-    }
+    // A layer holding pictures shown only for now is made again: what holds
+    // them waits (below) until they rest, drawing itself meanwhile (and so
+    // finishing them).
+    if (e.cache && e.provisional) e.drop();
 
     // What is flat already and still right.
     std::size_t k = 0;
@@ -138,7 +135,7 @@ void LayerCache::drawChildren(const Container& c, const Ctx& ctx, const Matrix& 
     // may still be growing and stays live. Each stroke of a drawing shown a
     // few a frame is so drawn once, straight into the layer.
     std::size_t q = k;
-    if ((wasSteady || firstSight) && !waits && mayFlatten) {
+    if ((wasSteady || firstSight) && mayFlatten) {
         std::size_t end = k, reach = 0;
         auto added = [&](std::size_t i) {
             if (firstSight || i + 1 >= n || i + 1 < e.seen.size()) return false;
@@ -229,15 +226,14 @@ bool LayerCache::flatten(const Container& c, Entry& e, const std::vector<ChildPo
     fc.flatten = true;
     fc.kept = true;
     fc.pins = &e.pins;
-    std::size_t waiting = e.waiting.size();
-    fc.provisional = &e.waiting;
+    bool provisional = false;
+    fc.provisional = &provisional;
     std::size_t before = ctx.masks->size();
     env_.walk.drawChildren(c, k, q, fc, e.matrix);
     cr.reset();
     // What this layer holds only for now, an outer layer holds only for now too.
-    if (ctx.provisional)
-        ctx.provisional->insert(ctx.provisional->end(), e.waiting.begin() + static_cast<std::ptrdiff_t>(waiting),
-                                e.waiting.end());
+    e.provisional = e.provisional || provisional;
+    if (ctx.provisional && provisional) *ctx.provisional = true;
     // A mask outside the flattened children could move unseen: no layer then.
     for (std::size_t u = before; u < ctx.masks->size(); ++u) {
         std::size_t reach = maskReach(c, (*ctx.masks)[u]);

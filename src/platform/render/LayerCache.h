@@ -53,7 +53,7 @@ private:
         std::vector<ChildPose> flat;  // children in the surface, bottom up
         std::vector<ChildPose> seen;  // every child at the last sight
         std::vector<Pin> pins;        // costly caches inside, kept while the layer is
-        std::vector<const DisplayObject*> waiting;  // pictures inside shown only for now
+        bool provisional = false;     // holds pictures shown only for now
         std::size_t maskTop = 0;  // the highest child (index + 1) holding a mask the flattened drawing used
         std::uint64_t seenRevision = 0;
         Seen sight;
@@ -64,7 +64,7 @@ private:
             flat.clear();
             content = {};
             pins.clear();
-            waiting.clear();
+            provisional = false;
             maskTop = 0;
         }
     };

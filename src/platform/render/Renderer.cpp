@@ -287,7 +287,6 @@ struct Renderer::Impl final : TreeWalk {
         }
     }
 
-    bool pictureFinal(const DisplayObject* o) const override { return bitmaps.final(o); }
     bool picturesResting(const DisplayObject& o) const override { return bitmaps.resting(o); }
 
     std::array<CacheEntries*, 6> allEntries() {

@@ -28,8 +28,7 @@ bool SurfaceBudget::grow(CachedSurface& c, const IntRect& area) {
     if (want.w > kMaxCacheSide || want.h > kMaxCacheSide) want = u;
     CachedSurface bigger;
     if (!acquire(bigger, want)) return false;
-    // Only the old pixels are copied: the rest is clear already, and left
-    // untouched until something is drawn there.
+    // Only the old pixels are copied: the rest is clear already.
     ContextPtr cr(cairo_create(bigger.get()));
     composite(cr.get(), c.get(), 0, 0, c.area, CAIRO_OPERATOR_SOURCE);
     cr.reset();
